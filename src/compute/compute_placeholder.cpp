@@ -1,0 +1,1 @@
+// Placeholder until the first source of this folder lands; remove it then.

@@ -1,0 +1,9 @@
+#include "app_context.h"
+
+namespace zt {
+
+AppContext::AppContext() {
+    HeaderText.bytes.fill(' ');
+}
+
+}  // namespace zt

@@ -1,0 +1,101 @@
+#include "box_params.h"
+
+#include "byte_io.h"
+
+namespace zt {
+namespace {
+
+// One description of the field order serves both directions, so writer and reader
+// cannot drift apart.
+template <typename Io, typename Box>
+void Fields(Io& io, Box& b) {
+    io(b.BoxNo);
+    io(b.Status);
+    io(b.NeedBalance);
+    io(b.FirstPoint);
+    io(b.LastPoint);
+    io(b.Unbalanced);
+    io(b.BalanceValue);
+    io(b.GaugeRes);
+    io(b.LeadRes);
+    io(b.GaugeFactor);
+    io(b.BridgeMode);
+    io(b.Modulus);
+    io(b.Poisson);
+    io(b.BoxScale);
+    io(b.Correction);
+    io(b.Unit);
+    io(b.Descrip);
+    io(b.Reserved1);
+    io(b.RosetteType);
+    io(b.RosettePoint1);
+    io(b.RosettePoint2);
+    io(b.RosettePoint3);
+    io(b.RosettePoint4);
+    io(b.Reserved2);
+    io(b.AlarmMode);
+    io(b.AlarmLimit);
+    io(b.DisplaySwitch);
+    io(b.Reserved3);
+}
+
+struct Writer {
+    ByteWriter& w;
+    void operator()(int16_t v) { w.I16(v); }
+    void operator()(uint8_t v) { w.U8(v); }
+    void operator()(float v) { w.F32(v); }
+    void operator()(char v) { w.U8(static_cast<uint8_t>(v)); }
+    template <size_t N>
+    void operator()(const FixedText<N>& t) {
+        w.Bytes(t.bytes.data(), N);
+    }
+    template <typename T, size_t N>
+    void operator()(const std::array<T, N>& a) {
+        for (const T& v : a)
+            (*this)(v);
+    }
+};
+
+struct Reader {
+    ByteReader& r;
+    void operator()(int16_t& v) { v = r.I16(); }
+    void operator()(uint8_t& v) { v = r.U8(); }
+    void operator()(float& v) { v = r.F32(); }
+    void operator()(char& v) { v = static_cast<char>(r.U8()); }
+    template <size_t N>
+    void operator()(FixedText<N>& t) {
+        r.Bytes(t.bytes.data(), N);
+    }
+    template <typename T, size_t N>
+    void operator()(std::array<T, N>& a) {
+        for (T& v : a)
+            (*this)(v);
+    }
+};
+
+}  // namespace
+
+void WriteBoxRecord(ByteWriter& out, const BoxParams& box) {
+    Writer w{out};
+    Fields(w, box);
+}
+
+QByteArray BoxRecordBytes(const BoxParams& box) {
+    QByteArray bytes;
+    bytes.reserve(kBoxRecordSize);
+    ByteWriter w(bytes);
+    WriteBoxRecord(w, box);
+    return bytes;
+}
+
+bool ReadBoxRecord(ByteReader& in, BoxParams& box) {
+    if (in.remaining() < kBoxRecordSize) {
+        in.Skip(kBoxRecordSize);
+        return false;
+    }
+    Reader r{in};
+    Fields(r, box);
+    return in.ok();
+}
+
+}  // namespace zt

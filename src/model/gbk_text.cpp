@@ -1,0 +1,76 @@
+#include "gbk_text.h"
+
+#include <iconv.h>
+
+#include <QList>
+#include <cerrno>
+
+namespace zt {
+namespace {
+
+// One iconv conversion of a whole buffer. On a sequence the target cannot hold, the
+// substitute is written and one source unit is skipped, so a conversion always ends.
+QByteArray Convert(const char* to, const char* from, const QByteArray& in, const QByteArray& sub,
+                   size_t skipUnit) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    QByteArray out;
+    out.reserve(in.size() * 2 + 8);
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    char buf[256];
+    while (srcLeft > 0) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        if (r != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL (a truncated sequence at the end): substitute and skip.
+        out.append(sub);
+        const size_t skip = std::min(skipUnit, srcLeft);
+        src += skip;
+        srcLeft -= skip;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+QByteArray EncodeGbk(const QString& text) {
+    const QList<uint> codePoints = text.toUcs4();
+    const QByteArray ucs4(reinterpret_cast<const char*>(codePoints.constData()),
+                          codePoints.size() * 4);
+    return Convert("GBK", "UCS-4LE", ucs4, "?", 4);
+}
+
+QString DecodeGbk(const QByteArray& bytes) {
+    const QByteArray utf8 = Convert("UTF-8", "GBK", bytes, "\xEF\xBF\xBD", 1);
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray ToFixedGbk(const QString& text, int width) {
+    const QByteArray gbk = EncodeGbk(text);
+    // GBK is one byte below 0x80 and two bytes from a lead byte 0x81..0xFE on.
+    int keep = 0;
+    while (keep < gbk.size()) {
+        const int len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
+        if (keep + len > width) break;
+        keep += len;
+    }
+    QByteArray field = gbk.left(keep);
+    field.append(width - keep, ' ');
+    return field;
+}
+
+QString FromFixedGbk(const char* bytes, int width) {
+    // A field may end in a NUL when an old writer left it unpadded; stop there.
+    int len = 0;
+    while (len < width && bytes[len] != '\0')
+        ++len;
+    return DecodeGbk(QByteArray(bytes, len)).trimmed();
+}
+
+}  // namespace zt

@@ -1,0 +1,37 @@
+#pragma once
+// Texts in the boxes' files are GBK bytes in fixed-width fields padded with blanks.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstddef>
+
+namespace zt {
+
+// GBK bytes of a text; characters GBK cannot hold become '?'.
+QByteArray EncodeGbk(const QString& text);
+// Text of GBK bytes; bytes that are not GBK become U+FFFD.
+QString DecodeGbk(const QByteArray& bytes);
+
+// The GBK bytes of a text cut at width and padded with blanks to it. The cut never
+// splits a two-byte character: old programs would show the half as garbage.
+QByteArray ToFixedGbk(const QString& text, int width);
+// The text of a fixed-width field with blanks trimmed on both sides.
+QString FromFixedGbk(const char* bytes, int width);
+
+// A fixed-width text field kept as its stored bytes, so that a record read from a file
+// is written back byte for byte, whatever those bytes are.
+template <size_t N>
+struct FixedText {
+    std::array<char, N> bytes{};
+
+    static constexpr int kWidth = static_cast<int>(N);
+    [[nodiscard]] QString text() const { return FromFixedGbk(bytes.data(), kWidth); }
+    void setText(const QString& t) {
+        const QByteArray b = ToFixedGbk(t, kWidth);
+        std::copy(b.begin(), b.end(), bytes.begin());
+    }
+    bool operator==(const FixedText&) const = default;
+};
+
+}  // namespace zt

@@ -1,0 +1,46 @@
+#include "model/gbk_text.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+TEST(GbkText, FixedFieldsCutPadAndNeverSplitACharacter) {
+    struct Case {
+        QString text;
+        int width;
+        QByteArray field;
+    };
+    const Case cases[] = {
+        {QStringLiteral("με"), 5, QByteArray("\xA6\xCC\xA6\xC5 ")},
+        {QStringLiteral("abc"), 5, QByteArray("abc  ")},
+        {QStringLiteral("abcdefg"), 5, QByteArray("abcde")},
+        {QStringLiteral("a应变"), 4, QByteArray("a\xD3\xA6 ")},  // 变 would not fit whole
+        {QStringLiteral("应变片"), 5, QByteArray("\xD3\xA6\xB1\xE4 ")},
+        {QString(), 3, QByteArray("   ")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToFixedGbk(c.text, c.width), c.field) << c.text.toStdString();
+    }
+}
+
+TEST(GbkText, ReadingTrimsAndSurvivesForeignBytes) {
+    EXPECT_EQ(FromFixedGbk(" \xBC\xD3\xD4\xD8 1  ", 9), QStringLiteral("加载 1"));
+    EXPECT_EQ(FromFixedGbk("ab\0zz", 5), QStringLiteral("ab"));
+    const QString broken = FromFixedGbk("\xFF\x80x", 3);
+    EXPECT_TRUE(broken.endsWith('x'));
+    EXPECT_EQ(EncodeGbk(QStringLiteral("😀a")), QByteArray("?a"));
+    EXPECT_EQ(DecodeGbk(EncodeGbk(QStringLiteral("静态应变测量"))), QStringLiteral("静态应变测量"));
+}
+
+TEST(GbkText, NoteOfExactlyTheWidthIsKeptWhole) {
+    const QString note = QStringLiteral("一二三四五六七八九十a");  // 21 bytes
+    FixedText<21> field;
+    field.setText(note);
+    EXPECT_EQ(field.text(), note);
+    field.setText(note + "b");
+    EXPECT_EQ(field.text(), note);
+}
+
+}  // namespace
+}  // namespace zt
