@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and runs every test.
+# Installs what is missing, builds into build/ and runs every test; then builds and runs
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/ (skipped with ZT_FAST=1 for quick local runs).
 # Its exit status is the tests'.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/tools/bootstrap.sh"
 
-build="$root/build"
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f "$build/CMakeCache.txt" ] && generator=()
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
-
+jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+build_and_test() {
+  local dir=$1
+  shift
+  local generator=()
+  if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+  cmake -S "$root" -B "$dir" "${generator[@]}" "$@"
+  cmake --build "$dir" --parallel "$jobs"
+  (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+}
+
+build_and_test "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ "${ZT_FAST:-0}" != 1 ]; then
+  # Qt's own allocations outlive main(); leak reports would drown real faults.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  build_and_test "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \
+    -DZT_BUILD_BENCH=OFF
+fi
