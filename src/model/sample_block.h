@@ -25,4 +25,9 @@ struct SampleBlock {
 
 using SampleBlockArray = std::array<SampleBlock, kBoxCount>;
 
+// The 275-byte file form of a block.
+void WriteSampleBlock(ByteWriter& out, const SampleBlock& block);
+// False (and the reader's ok() cleared) when the source is too short.
+bool ReadSampleBlock(ByteReader& in, SampleBlock& block);
+
 }  // namespace zt

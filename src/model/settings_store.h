@@ -1,0 +1,59 @@
+#pragma once
+// The per-user settings store: port number, alarm and curve colours, the number format
+// of measured values, the recent-files list and the port-to-device mapping. Every call
+// reads or writes the store directly; nothing is cached.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QSettings;
+
+namespace zt {
+
+inline constexpr int kRecentFileCount = 4;
+inline constexpr int kCurveCount = 4;
+
+class SettingsStore {
+  public:
+    // ~/.config/zt4610/ZT4610应变测量系统.ini
+    SettingsStore();
+    // An explicit INI file, for tests and tools.
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    [[nodiscard]] QString FileName() const;
+
+    // Section "Print Set". A value that is not a number counts as missing.
+    [[nodiscard]] int16_t ComPort() const;  // 1 when missing or not a positive port
+    void SetComPort(int16_t port);
+    [[nodiscard]] uint32_t AlertUpColor() const;  // 255 (red) when missing
+    void SetAlertUpColor(uint32_t colour);
+    [[nodiscard]] uint32_t AlertDnColor() const;  // 255 (red) when missing
+    void SetAlertDnColor(uint32_t colour);
+    [[nodiscard]] QString DotString() const;  // "0" when missing
+    void SetDotString(const QString& format);
+    // Curve i (0..3); missing keys give the curve window's fixed colours.
+    [[nodiscard]] uint32_t CurveColor(int i) const;
+    void SetCurveColor(int i, uint32_t colour);
+
+    // Section "Recent Files": the stored paths, most recent first (at most four).
+    [[nodiscard]] QStringList RecentFiles() const;
+    void AddRecent(const QString& path);
+    void RemoveRecent(const QString& path);
+
+    // Section "Ports": the device port number n opens ("COM<n>", else /dev/ttyS<n-1>).
+    [[nodiscard]] QString PortDevice(int n) const;
+    void SetPortDevice(int n, const QString& devicePath);
+
+    // Writes pending changes to disk (also done on destruction); false on an error.
+    bool Sync();
+
+  private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace zt

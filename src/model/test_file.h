@@ -1,0 +1,89 @@
+#pragma once
+// The test data file (*.TST): a header with the records of the test's working boxes,
+// then one sample record (a 275-byte block per working box) per stored pass. Every
+// position is computed from the box count; the file is never read whole.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "app_context.h"
+
+namespace zt {
+
+inline constexpr int kMaxSampleCount = 32767;  // the header's count is 16-bit
+
+// Byte offsets, 0-based.
+[[nodiscard]] constexpr qint64 TestHeaderSize(int boxCount) {
+    return 79 + qint64{boxCount} * kBoxRecordSize;
+}
+[[nodiscard]] constexpr qint64 SampleRecordSize(int boxCount) {
+    return qint64{boxCount} * kSampleBlockSize;
+}
+// Where sample record n (1-based) begins.
+[[nodiscard]] constexpr qint64 SampleRecordOffset(int boxCount, int n) {
+    return TestHeaderSize(boxCount) + qint64{n - 1} * SampleRecordSize(boxCount);
+}
+
+enum class TestFileStatus {
+    Ok,
+    NoData,     // no such file, or an empty one: fail silently
+    ReadError,  // the caller shows "读文件错误！" (information icon) and does not adopt it
+};
+
+// True when a file of that name exists and is not empty.
+[[nodiscard]] bool FileHasData(const QString& path);
+
+// Reads the header into HeaderText, HeaderWord, BalanceTime, SampleCount, WorkingBoxCount,
+// BoxMask and the records of the boxes in the mask (Status 0 for all others, 1 for
+// them). Does not rebuild WorkingBoxes. A wrong marker or end mark, a box count that is
+// not the number of boxes in the mask, a negative count, or a file shorter than its
+// header and counted samples is a ReadError. On a ReadError what was read and sane stays
+// in memory (a damaged end mark leaves the count and the records loaded); nothing out of
+// range is ever stored.
+[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path);
+
+// Writes the header from memory (the records of the boxes whose Status is 1), creating
+// the file when missing. Whatever lies behind the header stays where it is. The rewrite
+// goes through a temporary copy that replaces the file only when complete, so a crash
+// leaves the old header or the new one, never half of one. False when it could not be
+// written, or when WorkingBoxCount and BoxMask do not match the boxes whose Status is 1
+// (such a header could never be read back).
+[[nodiscard]] bool CreateTestHeader(const AppContext& ctx, const QString& path);
+
+// The count stored in the header; 0 when the file is missing or too short.
+[[nodiscard]] int16_t ReadSampleCount(const QString& path);
+
+enum class AppendStatus {
+    Ok,
+    Full,         // 32767 samples are stored already; nothing was written
+    WriteFailed,  // missing file, no header, short file or a failed write; count unchanged
+};
+
+// Stores SampleBlocks of the boxes in WorkingBoxes as sample record SampleCount + 1, then
+// the new count, flushed to disk in that order; a crash in between leaves the old count.
+// SampleCount is incremented here, on success only: the caller does NOT increment it.
+[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path);
+
+enum class SampleReadStatus {
+    Ok,
+    NoFile,     // empty path, no such file, or an empty one: nothing read
+    OutOfFile,  // the record is not (wholly) in the file, or n < 1: nothing read
+};
+
+// Reads sample record n into SampleBlocks of the boxes in WorkingBoxes. n <= 0 means the
+// last record: n is then set to SampleCount. Not checked against SampleCount.
+[[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n);
+
+// The notes of all SampleCount stored samples (of each record's first block), blanks
+// trimmed, in sample order. Empty when SampleCount <= 0: the caller then leaves its list
+// as it is; otherwise the caller replaces its list and selects the last entry.
+[[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, const QString& path);
+
+// Removes sample k (1..SampleCount of the file's header) by building the shortened file
+// in a temporary file in the same folder and renaming it over the original. Reads the
+// header into memory first, as ReadTestHeader does; SampleCount drops by one on success.
+// Any failure leaves the original untouched and returns false.
+[[nodiscard]] bool DeleteSample(AppContext& ctx, const QString& path, int k);
+
+}  // namespace zt
