@@ -1,0 +1,137 @@
+#include "rosette.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "point_values.h"
+
+namespace zt {
+namespace {
+
+constexpr float kPi = 3.1415926f;  // the value the boxes' figures were made with
+constexpr float kMinQ = 1e-8f;
+
+struct Elements {
+    std::array<float, 4> e{};  // whole strains of elements 1..4
+    size_t point1 = 0;         // the point of element 1: its modulus and ratio serve all
+    bool ok = false;
+};
+
+int16_t ElementPoint(const BoxParams& box, size_t k, int i) {
+    switch (i) {
+        case 0:
+            return box.RosettePoint1[k];
+        case 1:
+            return box.RosettePoint2[k];
+        case 2:
+            return box.RosettePoint3[k];
+        default:
+            return box.RosettePoint4[k];
+    }
+}
+
+Elements ReadElements(const BoxParams& box, const SampleBlock& block, size_t k, int n) {
+    Elements el;
+    for (int i = 0; i < n; ++i) {
+        // Stored 1-based; a 0 (or a value a damaged file brought in) names no point.
+        const int point = ElementPoint(box, k, i) - 1;
+        if (point < 0 || point >= kPointSlots) return el;
+        const auto j = static_cast<size_t>(point);
+        if (block.Readings[j] == kOverflowMark || box.Unbalanced[j] == 1) return el;
+        el.e[static_cast<size_t>(i)] = IntegerStrain(box, block, point);
+        if (i == 0) el.point1 = j;
+    }
+    el.ok = true;
+    return el;
+}
+
+struct Pqr {
+    float p, q, r;
+};
+
+Pqr MeanHalfDifferenceShear(int type, const std::array<float, 4>& e) {
+    const float sqrt3 = std::sqrt(3.0f);
+    switch (type) {
+        case 2:
+            return {(e[0] + e[2]) / 2, (e[0] - e[2]) / 2, (2 * e[1] - e[0] - e[2]) / 2};
+        case 3: {
+            const float p = (e[0] + e[1] + e[2]) / 3;
+            return {p, e[0] - p, (e[1] - e[2]) / sqrt3};
+        }
+        case 4:
+            return {(e[0] + e[1] + e[2] + e[3]) / 4, (e[0] - e[2]) / 2, (e[1] - e[3]) / 2};
+        default:  // 5
+            return {(e[0] + e[2]) / 2, (e[0] - e[2]) / 2, (e[1] - e[3]) / sqrt3};
+    }
+}
+
+RosetteResult Principal(int type, const std::array<float, 4>& e, float g, float mu) {
+    RosetteResult res;
+    if (type == 1) {
+        res.Eps1 = e[0];
+        res.Eps2 = e[1];
+        res.Sigma1 = g * (res.Eps1 + mu * res.Eps2) / (1 - mu * mu);
+        res.Sigma2 = g * (res.Eps2 + mu * res.Eps1) / (1 - mu * mu);
+    } else {
+        Pqr v = MeanHalfDifferenceShear(type, e);
+        const float s = std::sqrt(v.q * v.q + v.r * v.r);
+        res.Eps1 = v.p + s;
+        res.Eps2 = v.p - s;
+        const float mean = g * v.p / (1 - mu);
+        const float shear = g * s / (1 + mu);
+        res.Sigma1 = mean + shear;
+        res.Sigma2 = mean - shear;
+        res.TauMax = shear;
+        // Q = 0 puts the principal direction at 45 degrees; the sign of R picks which.
+        if (std::fabs(v.q) < kMinQ) v.q = v.q > 0 ? kMinQ : -kMinQ;
+        res.Psi = 0.5f * std::atan(v.r / v.q) * 180.0f / kPi;
+    }
+    res.Valid = true;
+    return res;
+}
+
+}  // namespace
+
+bool IsRosetteType(int type) {
+    return type >= 1 && type <= 5;
+}
+
+QString RosetteTypeName(int type) {
+    static constexpr const char* kNames[] = {"两片直角", "三片直角", "等 角 形", "伞    形",
+                                             "扇    形"};
+    if (!IsRosetteType(type)) return {};
+    return QCoreApplication::translate("zt::Rosette", kNames[type - 1]);
+}
+
+int RosetteElementCount(int type) {
+    static constexpr int kCounts[] = {2, 3, 3, 4, 4};
+    return IsRosetteType(type) ? kCounts[type - 1] : 0;
+}
+
+int DefinedRosetteCount(const BoxParams& box) {
+    int n = 0;
+    for (int k = 0; k < kRosetteGroups; ++k)
+        n += IsRosetteType(box.RosetteType[static_cast<size_t>(k)]);
+    return n;
+}
+
+RosetteResult ComputeRosette(const BoxParams& box, const SampleBlock& block, int k) {
+    if (k < 0 || k >= kRosetteGroups) return {};
+    const auto kk = static_cast<size_t>(k);
+    const int type = box.RosetteType[kk];
+    if (!IsRosetteType(type)) return {};
+    const Elements el = ReadElements(box, block, kk, RosetteElementCount(type));
+    if (!el.ok) return {};
+    const float mu = box.Poisson[el.point1];
+    // A ratio of +-1 zeroes 1 - mu, 1 + mu or 1 - mu^2: no stress exists to show.
+    if (mu == 1.0f || mu == -1.0f) return {};
+    return Principal(type, el.e, box.Modulus[el.point1] / 10.0f, mu);
+}
+
+RosetteResult ComputeRosette(const AppContext& ctx, int box, int k) {
+    if (box < 0 || box >= kBoxCount) return {};
+    const auto b = static_cast<size_t>(box);
+    return ComputeRosette(ctx.BoxTable[b], ctx.SampleBlocks[b], k);
+}
+
+}  // namespace zt
