@@ -14,6 +14,12 @@ enum class MsgIcon { None, Information, Exclamation, Question, Critical };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
+// The result of the port dialog.
+struct PortChoice {
+    bool confirmed = false;
+    int portNo = 1;  // the port the operator chose (and the dialog managed to open)
+};
+
 struct Message {
     QString text;
     QString title;  // empty: the box has no title of its own
@@ -49,6 +55,14 @@ class OperatorPanel {
     virtual void ShowBoxStates() {}
     // Enabled state of the sampling panels after the working boxes changed.
     virtual void RefreshSamplingPanels() {}
+
+    // The port dialog, modal, opened on currentPortNo. It tries the chosen port itself and
+    // stays open until the operator picks one that opens or cancels. The default cancels.
+    virtual PortChoice ChoosePort(int currentPortNo) { return {false, currentPortNo}; }
+    // Empties the list of the test-state description box (the notes of stored passes).
+    virtual void ClearDescriptionList() {}
+    // Lays the data grid out afresh for the working boxes (after a search).
+    virtual void RebuildDataGrid() {}
 };
 
 }  // namespace zt

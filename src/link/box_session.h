@@ -1,0 +1,19 @@
+#pragma once
+// What every box operation works on: the application state, the link, the clock and the
+// screen. Made once by whoever runs operations (main window, command-line tool, test).
+
+namespace zt {
+
+class Clock;
+class OperatorPanel;
+class SerialLink;
+struct AppContext;
+
+struct BoxSession {
+    AppContext& ctx;
+    SerialLink& link;
+    Clock& clock;
+    OperatorPanel& panel;
+};
+
+}  // namespace zt

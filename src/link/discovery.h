@@ -1,0 +1,32 @@
+#pragma once
+// Finding the boxes on the line and checking their state.
+
+#include "box_session.h"
+
+namespace zt {
+
+// Remote work for every box: SwitchWorkStatusToAuto three times 50 ms apart, then a
+// pause of settleMs for the boxes to get ready.
+void SwitchBoxesToRemote(BoxSession& s, int settleMs);
+
+// The search the first activation of the main window runs; nothing when LinkOpen is
+// false.
+void StartupSearch(BoxSession& s);
+
+// The find-boxes command: the port dialog, reopening the port, the search. The caller
+// rebuilds the data grid afterwards when it returns true (a search ran).
+bool FindBoxes(BoxSession& s);
+
+// Queries boxes 0..15 once each and rewrites Status, BoxNo, NeedBalance, Unbalanced,
+// BoxMask, BalanceNeeded and the working-box list; stops early on SearchCancel.
+void CheckJiXiang(BoxSession& s);
+
+// Status of every record = 0.
+void ClearBoxOnlineFlag(AppContext& ctx);
+
+// Re-queries every working box, three times before reporting one, with one message per
+// failing box. 1 when all answered balanced, 15 when there is no working box, otherwise
+// the code (8, 15, 0) of the last box that failed.
+[[nodiscard]] int CheckBoxStates(BoxSession& s);
+
+}  // namespace zt

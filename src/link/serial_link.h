@@ -1,0 +1,70 @@
+#pragma once
+// The question-and-answer link to the boxes: frames out of TxBuffer, one reply of known
+// length into the reply buffers, and the aligning of a reply on its box's header byte.
+// It knows nothing of commands (protocol.h) or of when to send what.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace zt {
+
+class Clock;
+class OperatorPanel;
+class Transport;
+struct AppContext;
+
+inline constexpr int kTxBufferSize = 1501;
+inline constexpr int kRawReplySize = 1025;
+inline constexpr int kAlignedReplySize = 1501;
+
+struct ReplyBuffer {
+    // The bytes of one reply as they arrived.
+    std::array<uint8_t, kRawReplySize> Raw{};
+    // The same reply moved so that the box's header byte is at index 0; parsers read it.
+    std::array<uint8_t, kAlignedReplySize> Aligned{};
+};
+
+class SerialLink {
+  public:
+    // ctx supplies ComPortNo and holds LinkOpen; all three must outlive the link.
+    SerialLink(Transport& transport, Clock& clock, AppContext& ctx);
+    ~SerialLink();
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+
+    // Selects port ComPortNo, opens it with the line settings and discards waiting input.
+    // On failure shows "该端口正被使用!" (title "警告", information icon). The result is
+    // also stored in LinkOpen.
+    bool OpenLink(OperatorPanel& panel);
+    // Closes the port when it is open; LinkOpen becomes false.
+    void CloseLink();
+    // Sends TxBuffer[0..n-1] after throwing away waiting input, then waits (blocking, no
+    // events) until it has left the port. Nothing happens while LinkOpen is false.
+    void SendFrame(int n);
+    // Waits, processing events, until n bytes are there or t seconds have passed on the
+    // monotonic clock, then takes every waiting byte into both reply buffers (at most
+    // kRawReplySize; the rest is dropped). Returns the number of bytes kept, 0 for none.
+    [[nodiscard]] int ReceiveReply(int n, int t);
+    // Zeroes both reply buffers.
+    void ClearReply();
+    // Rewrites the aligned buffer from the raw one starting at the first header byte of
+    // box jh among the first count bytes (from index 0 when there is none). Returns the
+    // number of reply bytes from the header byte on.
+    [[nodiscard]] int AlignReply(int jh, int count);
+
+    [[nodiscard]] std::span<uint8_t, kTxBufferSize> TxBuffer() { return tx_; }
+    [[nodiscard]] const ReplyBuffer& Reply() const { return reply_; }
+    [[nodiscard]] bool LinkOpen() const;
+    [[nodiscard]] Clock& GetClock() { return clock_; }
+    [[nodiscard]] Transport& GetTransport() { return transport_; }
+
+  private:
+    Transport& transport_;
+    Clock& clock_;
+    AppContext& ctx_;
+    std::array<uint8_t, kTxBufferSize> tx_{};
+    ReplyBuffer reply_{};
+};
+
+}  // namespace zt

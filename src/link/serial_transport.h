@@ -1,0 +1,57 @@
+#pragma once
+// The serial port of the machine, through QSerialPort.
+
+#include <QSerialPort>
+#include <functional>
+#include <memory>
+
+#include "transport.h"
+
+namespace zt {
+
+// Which device a port number opens. The program maps it through the settings store
+// (key "COM<n>" of section "Ports"); without a mapping port n is /dev/ttyS<n-1>.
+using PortResolver = std::function<QString(int portNo)>;
+
+// /dev/ttyS<n-1>; an empty text for a port number below 1.
+[[nodiscard]] QString DefaultPortDevice(int portNo);
+
+class SerialTransport final : public Transport {
+  public:
+    // resolver may be empty: DefaultPortDevice is used then.
+    explicit SerialTransport(PortResolver resolver = {});
+    // A fixed device, whatever port number is selected (a typed path, a pseudo-terminal).
+    static std::unique_ptr<SerialTransport> ForDevice(const QString& devicePath);
+    ~SerialTransport() override;
+
+    void SelectPort(int portNo) override;
+    [[nodiscard]] bool Open() override;
+    void Close() override;
+    [[nodiscard]] bool IsOpen() const override;
+    [[nodiscard]] QString ErrorText() const override { return error_; }
+    [[nodiscard]] QString DeviceName() const override;
+
+    bool Write(std::span<const uint8_t> bytes) override;
+    bool WaitForDrained(int ms) override;
+    [[nodiscard]] int64_t BytesAvailable() override;
+    [[nodiscard]] QByteArray ReadAll() override;
+    void ClearInput() override;
+    void SetDataArrivedHandler(std::function<void()> handler) override;
+
+  private:
+    [[nodiscard]] bool ApplyLineSettings();
+    void Fail(const QString& what);
+
+    PortResolver resolver_;
+    QString fixedDevice_;
+    int portNo_ = 1;
+    QSerialPort port_;
+    QString error_;
+    std::function<void()> onData_;
+};
+
+// Tries a port the way the port dialog does: open it and close it again. False with the
+// reason when it cannot be opened.
+[[nodiscard]] bool ProbeSerialDevice(const QString& devicePath, QString* reason);
+
+}  // namespace zt
