@@ -1,0 +1,20 @@
+#pragma once
+// Positioned reads and writes on an open file, and the copy and flush steps the file
+// rewrites share. All of them report failure instead of reading past the file's end.
+
+#include <QByteArray>
+#include <QFile>
+
+namespace zt {
+
+// Up to n bytes at offset; fewer (or none) when the file ends first or a read fails.
+[[nodiscard]] QByteArray ReadAt(QFile& file, qint64 offset, qint64 n);
+// Writes all of bytes at offset.
+[[nodiscard]] bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes);
+// Copies length bytes from offset of source to the current position of target; false when
+// the source ends early or a write fails.
+[[nodiscard]] bool CopyRange(QFile& source, qint64 offset, qint64 length, QIODevice& target);
+// Flushes Qt's buffer and asks the kernel to put the file's data on the disk.
+[[nodiscard]] bool SyncToDisk(QFile& file);
+
+}  // namespace zt

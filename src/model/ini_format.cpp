@@ -1,0 +1,129 @@
+#include "ini_format.h"
+
+#include <QIODevice>
+#include <QMap>
+#include <QStringList>
+
+namespace zt {
+namespace {
+
+// A value is written bare unless reading it back bare would change it: a line break
+// would start a new key (a file name may hold one), and blanks at either end or a
+// leading quote would be lost or misread. Those values go in quotes with C escapes.
+bool NeedsQuotes(const QString& v) {
+    if (v.isEmpty()) return false;
+    if (v.front() == u'"' || v.front().isSpace() || v.back().isSpace()) return true;
+    for (const QChar c : v) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    }
+    return false;
+}
+
+QString Quote(const QString& v) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : v) {
+        switch (c.unicode()) {
+            case '"':
+                out += QStringLiteral("\\\"");
+                break;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            default:
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                    out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+                else
+                    out += c;
+        }
+    }
+    return out + u'"';
+}
+
+QString Unquote(const QString& v) {
+    QString out;
+    for (qsizetype i = 1; i < v.size() - 1; ++i) {
+        const QChar c = v[i];
+        if (c != u'\\' || i + 1 >= v.size() - 1) {
+            out += c;
+            continue;
+        }
+        const QChar e = v[++i];
+        if (e == u'n')
+            out += u'\n';
+        else if (e == u'r')
+            out += u'\r';
+        else if (e == u't')
+            out += u'\t';
+        else if (e == u'x' && i + 2 < v.size() - 1) {
+            out += QChar(v.mid(i + 1, 2).toUShort(nullptr, 16));
+            i += 2;
+        } else
+            out += e;
+    }
+    return out;
+}
+
+QString ReadValue(const QString& raw) {
+    const QString v = raw.trimmed();
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return Unquote(v);
+    return v;
+}
+
+bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
+    const QStringList lines = QString::fromUtf8(device.readAll()).split(u'\n');
+    QString section;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
+        if (line.front() == u'[' && line.back() == u']') {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        const QString full = section.isEmpty() ? key : section + u'/' + key;
+        map.insert(full, ReadValue(line.mid(eq + 1)));
+    }
+    return true;
+}
+
+bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map) {
+    // Group the keys by section, keeping Qt's (sorted) order within each.
+    QMap<QString, QStringList> sections;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const qsizetype slash = it.key().lastIndexOf(u'/');
+        const QString section = slash < 0 ? QString() : it.key().left(slash);
+        const QString key = it.key().mid(slash + 1);
+        const QString value = it.value().toString();
+        sections[section].append(key + u'=' + (NeedsQuotes(value) ? Quote(value) : value));
+    }
+    QString text;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (!text.isEmpty()) text += u'\n';
+        if (!it.key().isEmpty()) text += u'[' + it.key() + QStringLiteral("]\n");
+        for (const QString& line : it.value())
+            text += line + u'\n';
+    }
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+QSettings::Format PlainIniFormat() {
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), ReadIni, WriteIni);
+    return format;
+}
+
+}  // namespace zt

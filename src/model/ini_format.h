@@ -1,0 +1,13 @@
+#pragma once
+// An INI format for QSettings that writes section and key names as they are. Qt's own
+// IniFormat percent-encodes blanks ("[Print%20Set]"), while the store's sections are
+// "Print Set" and "Recent Files" with their blanks.
+
+#include <QSettings>
+
+namespace zt {
+
+// Registered with Qt on first use; the same value on every call.
+[[nodiscard]] QSettings::Format PlainIniFormat();
+
+}  // namespace zt

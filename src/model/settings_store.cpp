@@ -1,0 +1,170 @@
+#include "settings_store.h"
+
+#include <QSettings>
+#include <limits>
+#include <optional>
+
+#include "ini_format.h"
+
+namespace zt {
+namespace {
+
+const QString kOrganisation = QStringLiteral("zt4610");
+const QString kApplication = QStringLiteral("ZT4610应变测量系统");
+const QString kPrintSet = QStringLiteral("Print Set/");
+const QString kRecent = QStringLiteral("Recent Files/RecentFile%1");
+const QString kPorts = QStringLiteral("Ports/COM%1");
+
+constexpr uint32_t kRed = 255;
+constexpr uint32_t kFixedCurveColours[kCurveCount] = {0, 255, 65280, 16711680};
+
+std::optional<qint64> NumberAt(const QSettings& s, const QString& key) {
+    const QVariant v = s.value(key);
+    if (!v.isValid()) return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toString().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+// A colour is a 32-bit value; old stores may hold it as a signed one.
+uint32_t ColourAt(const QSettings& s, const QString& key, uint32_t fallback) {
+    const std::optional<qint64> n = NumberAt(s, key);
+    if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<uint32_t>::max())
+        return fallback;
+    return static_cast<uint32_t>(*n);
+}
+
+QString RecentKey(int i) {
+    return kRecent.arg(i);
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore()
+    : settings_(std::make_unique<QSettings>(PlainIniFormat(), QSettings::UserScope, kOrganisation,
+                                            kApplication)) {}
+
+SettingsStore::SettingsStore(const QString& iniPath)
+    : settings_(std::make_unique<QSettings>(iniPath, PlainIniFormat())) {}
+
+SettingsStore::~SettingsStore() {
+    settings_->sync();
+}
+
+QString SettingsStore::FileName() const {
+    return settings_->fileName();
+}
+
+int16_t SettingsStore::ComPort() const {
+    const std::optional<qint64> n = NumberAt(*settings_, kPrintSet + QStringLiteral("ComPort"));
+    // Port numbers start at 1; anything else could name no device at all.
+    if (!n || *n < 1 || *n > std::numeric_limits<int16_t>::max()) return 1;
+    return static_cast<int16_t>(*n);
+}
+
+void SettingsStore::SetComPort(int16_t port) {
+    settings_->setValue(kPrintSet + QStringLiteral("ComPort"), QString::number(port));
+    settings_->sync();
+}
+
+uint32_t SettingsStore::AlertUpColor() const {
+    return ColourAt(*settings_, kPrintSet + QStringLiteral("AlertUpColor"), kRed);
+}
+
+void SettingsStore::SetAlertUpColor(uint32_t colour) {
+    settings_->setValue(kPrintSet + QStringLiteral("AlertUpColor"), QString::number(colour));
+    settings_->sync();
+}
+
+uint32_t SettingsStore::AlertDnColor() const {
+    return ColourAt(*settings_, kPrintSet + QStringLiteral("AlertDnColor"), kRed);
+}
+
+void SettingsStore::SetAlertDnColor(uint32_t colour) {
+    settings_->setValue(kPrintSet + QStringLiteral("AlertDnColor"), QString::number(colour));
+    settings_->sync();
+}
+
+QString SettingsStore::DotString() const {
+    return settings_->value(kPrintSet + QStringLiteral("DotString"), QStringLiteral("0"))
+        .toString();
+}
+
+void SettingsStore::SetDotString(const QString& format) {
+    settings_->setValue(kPrintSet + QStringLiteral("DotString"), format);
+    settings_->sync();
+}
+
+uint32_t SettingsStore::CurveColor(int i) const {
+    if (i < 0 || i >= kCurveCount) return 0;
+    return ColourAt(*settings_, kPrintSet + QStringLiteral("CurveColor%1").arg(i),
+                    kFixedCurveColours[i]);
+}
+
+void SettingsStore::SetCurveColor(int i, uint32_t colour) {
+    if (i < 0 || i >= kCurveCount) return;
+    settings_->setValue(kPrintSet + QStringLiteral("CurveColor%1").arg(i), QString::number(colour));
+    settings_->sync();
+}
+
+QStringList SettingsStore::RecentFiles() const {
+    QStringList paths;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = settings_->value(RecentKey(i)).toString();
+        if (path.isEmpty()) break;
+        paths.append(path);
+    }
+    return paths;
+}
+
+void SettingsStore::AddRecent(const QString& path) {
+    if (path.isEmpty()) return;
+    int p = kRecentFileCount;  // not in the list: every entry moves down, the fourth drops
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        if (settings_->value(RecentKey(i)).toString() == path) {
+            p = i;
+            break;
+        }
+    }
+    for (int i = p; i >= 2; --i) {
+        const QString source = settings_->value(RecentKey(i - 1)).toString();
+        if (!source.isEmpty()) settings_->setValue(RecentKey(i), source);
+    }
+    settings_->setValue(RecentKey(1), path);
+    settings_->sync();
+}
+
+void SettingsStore::RemoveRecent(const QString& path) {
+    int n = 0;
+    int p = 0;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        if (!settings_->contains(RecentKey(i))) continue;
+        n = i;
+        if (p == 0 && settings_->value(RecentKey(i)).toString() == path) p = i;
+    }
+    if (p == 0) return;
+    for (int i = p; i < n; ++i)
+        settings_->setValue(RecentKey(i), settings_->value(RecentKey(i + 1)));
+    settings_->remove(RecentKey(n));
+    settings_->sync();
+}
+
+QString SettingsStore::PortDevice(int n) const {
+    const QString device = settings_->value(kPorts.arg(n)).toString();
+    return device.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : device;
+}
+
+void SettingsStore::SetPortDevice(int n, const QString& devicePath) {
+    if (devicePath.isEmpty())
+        settings_->remove(kPorts.arg(n));
+    else
+        settings_->setValue(kPorts.arg(n), devicePath);
+    settings_->sync();
+}
+
+bool SettingsStore::Sync() {
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+}  // namespace zt

@@ -1,0 +1,101 @@
+#include "test_header.h"
+
+#include <QFile>
+#include <bit>
+
+#include "byte_io.h"
+#include "file_io.h"
+#include "file_marks.h"
+#include "test_file.h"
+
+namespace zt {
+namespace {
+
+constexpr qint64 kMarkerOffset = kFileMagicSize;
+constexpr uint32_t kBoxBits = (1u << kBoxCount) - 1;
+
+bool MarkerMatches(const QByteArray& fixed) {
+    return fixed.size() >= kMarkerOffset + kFileMarkerSize &&
+           fixed.mid(kMarkerOffset, kFileMarkerSize) == QByteArray(kFileMarker);
+}
+
+// The fixed part after the marker; false when its values cannot describe a file.
+HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
+    ByteReader in(fixed);
+    in.Skip(kFileMagicSize + kFileMarkerSize);
+    NoteText text;
+    in.Bytes(text.bytes.data(), kNoteWidth);
+    const int16_t word = in.I16();
+    const double balanceTime = in.F64();
+    in.Skip(8);  // reserved, dropped
+    const int16_t count = in.I16();
+    const int16_t boxes = in.I16();
+    const uint32_t mask = in.U32();
+    if (boxes < 0 || boxes > kBoxCount || (mask & ~kBoxBits) != 0 || std::popcount(mask) != boxes)
+        return HeaderCheck::BadBoxCount;
+    if (count < 0) return HeaderCheck::NegativeCount;
+    h.HeaderText = text;
+    h.HeaderWord = word;
+    h.BalanceTime = balanceTime;
+    h.SampleCount = count;
+    h.BoxCount = boxes;
+    h.BoxMask = mask;
+    h.FixedPartRead = true;
+    return HeaderCheck::Ok;
+}
+
+}  // namespace
+
+HeaderCheck ParseTestHeader(const QString& path, TestHeader& h) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return HeaderCheck::NoData;
+    h.FileSize = file.size();
+    if (h.FileSize == 0) return HeaderCheck::NoData;
+
+    const QByteArray fixed = ReadAt(file, 0, kFixedHeaderSize);
+    if (!MarkerMatches(fixed)) return HeaderCheck::WrongMarker;
+    if (fixed.size() < kFixedHeaderSize) return HeaderCheck::ShortFixedPart;
+    if (const HeaderCheck c = ReadFixedPart(fixed, h); c != HeaderCheck::Ok) return c;
+
+    const qint64 headerSize = TestHeaderSize(h.BoxCount);
+    if (h.FileSize < headerSize) return HeaderCheck::ShortHeader;
+    const QByteArray rest = ReadAt(file, kFixedHeaderSize, headerSize - kFixedHeaderSize);
+    if (rest.size() != headerSize - kFixedHeaderSize) return HeaderCheck::ShortHeader;
+    ByteReader in(rest);
+    for (int i = 0; i < kBoxCount; ++i) {
+        if ((h.BoxMask >> i) & 1u) (void)ReadBoxRecord(in, h.Records[static_cast<size_t>(i)]);
+    }
+    h.RecordsRead = true;
+    if (in.U32() != kTestEndMark) return HeaderCheck::WrongEndMark;
+    if (h.FileSize < SampleRecordOffset(h.BoxCount, h.SampleCount + 1))
+        return HeaderCheck::MissingSamples;
+    return HeaderCheck::Ok;
+}
+
+std::optional<QByteArray> BuildTestHeader(const AppContext& ctx, int16_t sampleCount) {
+    uint32_t working = 0;
+    for (int i = 0; i < kBoxCount; ++i) {
+        if (ctx.BoxTable[static_cast<size_t>(i)].Status == 1) working |= 1u << i;
+    }
+    if (std::popcount(working) != ctx.WorkingBoxCount || working != ctx.BoxMask) return {};
+
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(TestHeaderSize(ctx.WorkingBoxCount)));
+    ByteWriter out(bytes);
+    out.Bytes(kFileMagic, kFileMagicSize);
+    out.Bytes(kFileMarker, kFileMarkerSize);
+    out.Bytes(ctx.HeaderText.bytes.data(), kNoteWidth);
+    out.I16(ctx.HeaderWord);
+    out.F64(ctx.BalanceTime);
+    out.Zeros(8);
+    out.I16(sampleCount);
+    out.I16(ctx.WorkingBoxCount);
+    out.U32(ctx.BoxMask);
+    for (int i = 0; i < kBoxCount; ++i) {
+        if ((working >> i) & 1u) WriteBoxRecord(out, ctx.BoxTable[static_cast<size_t>(i)]);
+    }
+    out.U32(kTestEndMark);
+    return bytes;
+}
+
+}  // namespace zt
