@@ -7,33 +7,40 @@ namespace zt {
 float StrainFactor(const BoxParams& box, int point) {
     Q_ASSERT(point >= 0 && point < kPointSlots);
     const auto j = static_cast<size_t>(point);
-    // Every step is stored as float on purpose: the figures must match the boxes' own
-    // single-precision arithmetic, not a more exact double result.
+    // A, B and C are stored as float on purpose, the rest is worked in double and the
+    // result rounded once: that is how the boxes' figures were made, and what gives
+    // 1.3148810 for a 350 ohm gauge where float all the way gives 1.3148808.
     const float a = box.BoxScale * box.Correction[j];
-    const float k = box.GaugeFactor[j] / 1000.0f;
-    const float b = 2.0f * a / k;
-    const float lead = box.LeadRes[j] / 100.0f;
-    const float gauge = box.GaugeRes[j] / 100.0f;
-    const float c = b * (1.0f + lead / gauge);
-    const float mu = box.Poisson[j];
+    const double gaugeFactor = box.GaugeFactor[j] / 1000.0;
+    const auto b = static_cast<float>(2.0 * a / gaugeFactor);
+    const double lead = box.LeadRes[j] / 100.0;
+    const double gauge = box.GaugeRes[j] / 100.0;
+    const auto c = static_cast<float>(b * (1.0 + lead / gauge));
+    const double mu = box.Poisson[j];
+    double factor = c;
     switch (box.ModeOfPoint(point)) {
         case 0: {
-            // Quarter bridge with a gauge other than 120 ohm against the box's own
-            // 120 ohm completion.
-            const float r = 120.0f / gauge;
-            return c * (r + 2.0f + 1.0f / r) / 4.0f;
+            // A quarter bridge whose gauge is not the 120 ohm of the box's completion.
+            const double k = 120.0 / gauge;
+            factor = c * (k + 2.0 + 1.0 / k) / 4.0;
+            break;
         }
         case 2:
-            return c / (1.0f + mu);
+            factor = c / (1.0 + mu);
+            break;
         case 3:
-            return c / 2.0f;
+            factor = c / 2.0;
+            break;
         case 4:
-            return c / (1.0f + mu) / 2.0f;
+            factor = c / (1.0 + mu) / 2.0;
+            break;
         case 5:
-            return c / 4.0f;
+            factor = c / 4.0;
+            break;
         default:  // mode 1, and any unknown code
-            return c;
+            break;
     }
+    return static_cast<float>(factor);
 }
 
 float StrainFactor(const BoxRecords& table, int box, int point) {

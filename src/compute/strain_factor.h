@@ -8,9 +8,8 @@
 
 namespace zt {
 
-// Strain (με) = raw reading x StrainFactor. Computed in single precision step by step,
-// as the boxes' own figures are. point is 0..60; the box table's load check keeps the
-// divisors non-zero, so nothing is checked here.
+// Strain (με) = raw reading x StrainFactor, a float like the readings. point is 0..60;
+// the box table's load check keeps the divisors non-zero, so nothing is checked here.
 [[nodiscard]] float StrainFactor(const BoxParams& box, int point);
 [[nodiscard]] float StrainFactor(const BoxRecords& table, int box, int point);
 
