@@ -56,6 +56,7 @@ void RoundDigits(Decimal& d, int keep) {
     if (keep >= static_cast<int>(d.digits.size())) return;
     if (keep < 0) {
         d.digits.clear();
+        d.point = 0;
         return;
     }
     const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
