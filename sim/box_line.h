@@ -97,6 +97,7 @@ class BoxLine {
     void TakeByte(uint8_t b, int64_t atUs);
     void FinishFrame(int64_t atUs);
     void Dispatch(FrameRecord& rec);
+    [[nodiscard]] bool Listens(const SimBox& box) const;
     void Answer(SimBox& box, QByteArray reply, bool dataReply, int64_t frameEndUs);
     void Queue(const QByteArray& bytes, int64_t startUs);
     [[nodiscard]] QByteArray StatusReply(const SimBox& box) const;

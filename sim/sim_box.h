@@ -44,6 +44,8 @@ class SimBox {
     void SetState(BoxState state) { state_ = state; }
     // The state a balance leaves the box in (Balanced unless a test wants it to fail).
     void SetStateAfterBalance(BoxState state) { afterBalance_ = state; }
+    // The state an accepted balance download leaves the box in (Balanced by default).
+    void SetStateAfterDownload(BoxState state) { afterDownload_ = state; }
     // Readings: a queued pass wins, then fixed readings, then the pattern.
     // The pattern: base + pointStep * point + passStep * pass (pass counts measure
     // commands from 0). The default differs per box: 1000 * (jh + 1) + 10 * point.
@@ -91,6 +93,7 @@ class SimBox {
     int jh_ = 0;
     BoxState state_ = BoxState::Silent;
     BoxState afterBalance_ = BoxState::Balanced;
+    BoxState afterDownload_ = BoxState::Balanced;
     bool remote_ = false;
     bool balanceArmed_ = false;
     int rangeFirst_ = 1, rangeLast_ = kSimPoints;
@@ -101,7 +104,7 @@ class SimBox {
     std::deque<Readings> queued_;
     Readings measured_{};
     Readings balanceValues_{};
-    std::bitset<kSimPoints> balanceUnbalanced_;
+    std::bitset<kSimPoints> balanceUnbalanced_ = std::bitset<kSimPoints>().set();
     std::bitset<kSimPoints> overflow_;
     std::bitset<kSimPoints> cannotBalance_;
     ReplyFaults faults_;

@@ -22,6 +22,8 @@ class VirtualClock final : public Clock {
     [[nodiscard]] int64_t MonotonicMs() const override { return nowMs_; }
     void Pause(int ms) override;
     bool WaitFor(int ms, const std::function<bool()>& done) override;
+    // Runs the events that are due; takes one virtual millisecond, so a loop that only
+    // processes events still sees time move.
     void ProcessEvents() override;
     void Wake() override {}
     void WakeAt(int64_t monotonicMs) override;

@@ -1,0 +1,84 @@
+#include "recording_panel.h"
+
+namespace zt {
+
+QStringList RecordingPanel::MessageTexts() const {
+    QStringList texts;
+    for (const Message& m : messages)
+        texts << m.text;
+    return texts;
+}
+
+MsgAnswer RecordingPanel::ShowMessage(const Message& message) {
+    messages.push_back(message);
+    calls << QStringLiteral("ShowMessage(%1)").arg(message.text);
+    if (answers.empty()) return message.defaultAnswer;
+    const MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void RecordingPanel::ShowWaitBox(const QString& firstLine, const QString& caption) {
+    calls << QStringLiteral("ShowWaitBox(%1|%2)").arg(firstLine, caption);
+    waitBoxOpen = true;
+    cancelCaption = caption;
+    waitLines << firstLine;
+}
+
+void RecordingPanel::SetWaitLine(const QString& firstLine) {
+    calls << QStringLiteral("SetWaitLine(%1)").arg(firstLine);
+    waitLines << firstLine;
+}
+
+void RecordingPanel::SetWaitSecondLine(const QString& text) {
+    calls << QStringLiteral("SetWaitSecondLine(%1)").arg(text);
+    secondLines << text;
+    if (onSecondLine) onSecondLine(text);
+}
+
+void RecordingPanel::CloseWaitBox() {
+    calls << QStringLiteral("CloseWaitBox()");
+    waitBoxOpen = false;
+}
+
+void RecordingPanel::SetStatusText(const QString& text) {
+    calls << QStringLiteral("SetStatusText(%1)").arg(text);
+    statusTexts << text;
+    if (onStatusText) onStatusText(text);
+}
+
+void RecordingPanel::SetSampleButtonEnabled(bool enabled) {
+    calls << QStringLiteral("SetSampleButtonEnabled(%1)").arg(enabled ? 1 : 0);
+    sampleButtonEnabled = enabled;
+}
+
+void RecordingPanel::UpdateCommandState() {
+    calls << QStringLiteral("UpdateCommandState()");
+    ++commandStateUpdates;
+}
+
+void RecordingPanel::ShowBoxStates() {
+    calls << QStringLiteral("ShowBoxStates()");
+    ++boxStateShows;
+}
+
+void RecordingPanel::RefreshSamplingPanels() {
+    calls << QStringLiteral("RefreshSamplingPanels()");
+}
+
+PortChoice RecordingPanel::ChoosePort(int currentPortNo) {
+    calls << QStringLiteral("ChoosePort(%1)").arg(currentPortNo);
+    ++portDialogs;
+    portDialogStart = currentPortNo;
+    return portChoice;
+}
+
+void RecordingPanel::ClearDescriptionList() {
+    calls << QStringLiteral("ClearDescriptionList()");
+}
+
+void RecordingPanel::RebuildDataGrid() {
+    calls << QStringLiteral("RebuildDataGrid()");
+}
+
+}  // namespace zt

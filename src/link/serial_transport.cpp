@@ -1,0 +1,132 @@
+#include "serial_transport.h"
+
+#include <termios.h>
+
+#include <QElapsedTimer>
+
+namespace zt {
+
+QString DefaultPortDevice(int portNo) {
+    if (portNo < 1) return {};
+    return QStringLiteral("/dev/ttyS%1").arg(portNo - 1);
+}
+
+SerialTransport::SerialTransport(PortResolver resolver) : resolver_(std::move(resolver)) {
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
+        if (onData_) onData_();
+    });
+}
+
+std::unique_ptr<SerialTransport> SerialTransport::ForDevice(const QString& devicePath) {
+    auto t = std::make_unique<SerialTransport>();
+    t->fixedDevice_ = devicePath;
+    return t;
+}
+
+SerialTransport::~SerialTransport() {
+    Close();
+}
+
+void SerialTransport::SelectPort(int portNo) {
+    portNo_ = portNo;
+}
+
+QString SerialTransport::DeviceName() const {
+    if (!fixedDevice_.isEmpty()) return fixedDevice_;
+    const QString mapped = resolver_ ? resolver_(portNo_) : QString();
+    return mapped.isEmpty() ? DefaultPortDevice(portNo_) : mapped;
+}
+
+void SerialTransport::Fail(const QString& what) {
+    error_ = what;
+}
+
+bool SerialTransport::ApplyLineSettings() {
+    return port_.setBaudRate(QSerialPort::Baud1200) && port_.setDataBits(QSerialPort::Data8) &&
+           port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
+           port_.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool SerialTransport::Open() {
+    error_.clear();
+    const QString device = DeviceName();
+    if (device.isEmpty()) {
+        Fail(QStringLiteral("no device for port %1").arg(portNo_));
+        return false;
+    }
+    // Another port number was chosen since the port was opened.
+    if (port_.isOpen() && port_.portName() != device) port_.close();
+    if (!port_.isOpen()) {
+        port_.setPortName(device);
+        if (!port_.open(QIODevice::ReadWrite)) {
+            Fail(QStringLiteral("%1: %2").arg(device, port_.errorString()));
+            return false;
+        }
+    }
+    if (!ApplyLineSettings()) {
+        Fail(QStringLiteral("%1: %2").arg(device, port_.errorString()));
+        port_.close();
+        return false;
+    }
+    ClearInput();
+    return true;
+}
+
+void SerialTransport::Close() {
+    if (port_.isOpen()) port_.close();
+}
+
+bool SerialTransport::IsOpen() const {
+    return port_.isOpen();
+}
+
+bool SerialTransport::Write(std::span<const uint8_t> bytes) {
+    if (!port_.isOpen()) return false;
+    const auto n = static_cast<qint64>(bytes.size());
+    return port_.write(reinterpret_cast<const char*>(bytes.data()), n) == n;
+}
+
+bool SerialTransport::WaitForDrained(int ms) {
+    if (!port_.isOpen()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (port_.bytesToWrite() > 0) {
+        const auto left = static_cast<int>(ms - timer.elapsed());
+        if (left <= 0 || !port_.waitForBytesWritten(left)) return false;
+    }
+    // Qt's buffer is empty once the driver has the bytes; the line is free only when the
+    // driver has sent them, which at 1200 bit/s is about a second for a download frame.
+    return ::tcdrain(port_.handle()) == 0;
+}
+
+int64_t SerialTransport::BytesAvailable() {
+    return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
+
+QByteArray SerialTransport::ReadAll() {
+    return port_.isOpen() ? port_.readAll() : QByteArray();
+}
+
+void SerialTransport::ClearInput() {
+    if (!port_.isOpen()) return;
+    port_.readAll();
+    // Also what the driver holds and Qt has not fetched yet.
+    port_.clear(QSerialPort::Input);
+}
+
+void SerialTransport::SetDataArrivedHandler(std::function<void()> handler) {
+    onData_ = std::move(handler);
+}
+
+bool ProbeSerialDevice(const QString& devicePath, QString* reason) {
+    QSerialPort port;
+    port.setPortName(devicePath);
+    if (!port.open(QIODevice::ReadWrite)) {
+        if (reason != nullptr) *reason = port.errorString();
+        return false;
+    }
+    port.close();
+    return true;
+}
+
+}  // namespace zt
