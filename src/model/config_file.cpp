@@ -6,6 +6,7 @@
 #include "box_table.h"
 #include "byte_io.h"
 #include "data_folder.h"
+#include "file_io.h"
 #include "file_marks.h"
 
 namespace zt {
@@ -122,7 +123,7 @@ bool SaveConfig(const AppContext& ctx, const QString& path) {
     out.Bytes(name.constData(), name.size());
 
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(kWriteFlags) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool SaveConfig(const AppContext& ctx) {

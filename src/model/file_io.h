@@ -7,6 +7,11 @@
 
 namespace zt {
 
+// Files are opened unbuffered: Qt's write buffer can swallow a short write at flush (a
+// full disk would then pass for success), and positioned reads need no read-ahead.
+inline constexpr QIODevice::OpenMode kWriteFlags = QIODevice::WriteOnly | QIODevice::Unbuffered;
+inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevice::Unbuffered;
+
 // Up to n bytes at offset; fewer (or none) when the file ends first or a read fails.
 [[nodiscard]] QByteArray ReadAt(QFile& file, qint64 offset, qint64 n);
 // Writes all of bytes at offset.

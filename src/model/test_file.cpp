@@ -82,10 +82,10 @@ bool CreateTestHeader(const AppContext& ctx, const QString& path) {
     // place would be cheaper, but a torn write of a 3142-byte record would leave a box
     // with half old, half new parameters and no way to tell.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*header) != header->size()) return false;
+    if (!out.open(kWriteFlags) || out.write(*header) != header->size()) return false;
     QFile old(path);
     if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) return false;
+        if (!old.open(kReadFlags)) return false;
         const qint64 behind = old.size() - header->size();
         if (behind > 0 && !CopyRange(old, header->size(), behind, out)) return false;
     }
@@ -105,7 +105,7 @@ AppendStatus AppendSample(AppContext& ctx, const QString& path) {
     if (ctx.SampleCount < 0 || !WorkingListUsable(ctx) || path.isEmpty())
         return AppendStatus::WriteFailed;
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(kWriteFlags | QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return AppendStatus::WriteFailed;
     const int16_t next = static_cast<int16_t>(ctx.SampleCount + 1);
     const qint64 offset = SampleRecordOffset(ctx.WorkingBoxCount, next);
@@ -127,7 +127,7 @@ SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
     if (n <= 0) n = ctx.SampleCount;
     if (n < 1 || !WorkingListUsable(ctx)) return SampleReadStatus::OutOfFile;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return SampleReadStatus::NoFile;
+    if (!file.open(kReadFlags)) return SampleReadStatus::NoFile;
     const qint64 size = SampleRecordSize(ctx.WorkingBoxCount);
     const QByteArray bytes = ReadAt(file, SampleRecordOffset(ctx.WorkingBoxCount, n), size);
     if (bytes.size() != size) return SampleReadStatus::OutOfFile;
@@ -144,7 +144,7 @@ QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
     const int n = ctx.WorkingBoxCount;
     if (ctx.SampleCount <= 0 || n <= 0 || n > kBoxCount) return notes;
     QFile file(path);
-    if (!FileHasData(path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return notes;
+    if (!FileHasData(path) || !file.open(kReadFlags)) return notes;
     notes.reserve(ctx.SampleCount);
     for (int k = 1; k <= ctx.SampleCount; ++k) {
         const QByteArray note =
@@ -166,7 +166,7 @@ bool DeleteSample(AppContext& ctx, const QString& path, int k) {
     // is complete and on disk; the original is never written.
     QFile old(path);
     QSaveFile out(path);
-    if (!old.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+    if (!old.open(kReadFlags) || !out.open(kWriteFlags)) return false;
     const int n = ctx.WorkingBoxCount;
     const qint64 before = SampleRecordOffset(n, k) - header->size();
     const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);

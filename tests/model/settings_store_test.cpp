@@ -1,0 +1,156 @@
+#include "model/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model_fixture.h"
+
+namespace zt {
+namespace {
+
+using testing::FileBytes;
+using testing::WriteBytes;
+
+class Settings : public ::testing::Test {
+  protected:
+    QString IniText() const { return QString::fromUtf8(FileBytes(ini)); }
+    QTemporaryDir dir;
+    QString ini = dir.filePath("ZT4610应变测量系统.ini");
+};
+
+TEST_F(Settings, NewStoreGivesTheDefaults) {
+    SettingsStore store(ini);
+    EXPECT_EQ(store.ComPort(), 1);
+    EXPECT_EQ(store.AlertUpColor(), 255u);
+    EXPECT_EQ(store.AlertDnColor(), 255u);
+    EXPECT_EQ(store.DotString(), QStringLiteral("0"));
+    EXPECT_EQ(store.CurveColor(2), 65280u);
+    EXPECT_TRUE(store.RecentFiles().isEmpty());
+    EXPECT_EQ(store.PortDevice(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(store.PortDevice(4), QStringLiteral("/dev/ttyS3"));
+}
+
+TEST_F(Settings, ValuesThatAreNotNumbersCountAsMissing) {
+    ASSERT_TRUE(WriteBytes(ini,
+                           "[Print Set]\nComPort=abc\nAlertUpColor=12x\nAlertDnColor=\n"
+                           "CurveColor0=\nDotString=0.00\n"));
+    SettingsStore store(ini);
+    EXPECT_EQ(store.ComPort(), 1);
+    EXPECT_EQ(store.AlertUpColor(), 255u);
+    EXPECT_EQ(store.AlertDnColor(), 255u);
+    EXPECT_EQ(store.CurveColor(0), 0u);
+    EXPECT_EQ(store.DotString(), QStringLiteral("0.00"));
+    for (const char* port : {"0", "-2", "70000"}) {
+        ASSERT_TRUE(WriteBytes(ini, QByteArray("[Print Set]\nComPort=") + port + "\n"));
+        EXPECT_EQ(SettingsStore(ini).ComPort(), 1) << port;
+    }
+}
+
+TEST_F(Settings, FileHoldsTheSectionsAndKeysAsNamed) {
+    {
+        SettingsStore store(ini);
+        store.SetComPort(3);
+        store.SetAlertUpColor(65280);
+        store.SetAlertDnColor(16711680);
+        store.SetDotString(QStringLiteral("0.000"));
+        store.SetCurveColor(3, 16711680);
+        store.AddRecent(QStringLiteral("/home/u/试验 1.TST"));
+        store.SetPortDevice(9, QStringLiteral("/dev/ttyUSB0"));
+    }
+    const QString text = IniText();
+    for (const char* line :
+         {"[Print Set]\n", "ComPort=3\n", "AlertUpColor=65280\n", "AlertDnColor=16711680\n",
+          "DotString=0.000\n", "CurveColor3=16711680\n", "[Recent Files]\n", "[Ports]\n",
+          "COM9=/dev/ttyUSB0\n"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("RecentFile1=/home/u/试验 1.TST\n")));
+    EXPECT_FALSE(text.contains('%'));
+
+    SettingsStore again(ini);
+    EXPECT_EQ(again.ComPort(), 3);
+    EXPECT_EQ(again.AlertUpColor(), 65280u);
+    EXPECT_EQ(again.DotString(), QStringLiteral("0.000"));
+    EXPECT_EQ(again.PortDevice(9), QStringLiteral("/dev/ttyUSB0"));
+    again.SetPortDevice(9, QString());
+    EXPECT_EQ(again.PortDevice(9), QStringLiteral("/dev/ttyS8"));
+}
+
+TEST_F(Settings, HandWrittenStoreIsRead) {
+    ASSERT_TRUE(WriteBytes(ini,
+                           "; kept by hand\r\n[Print Set]\r\nComPort = 2\r\n"
+                           "[Recent Files]\r\nRecentFile1=C:\\tests\\a.TST\r\n"
+                           "RecentFile2=/b.TST\r\n"));
+    SettingsStore store(ini);
+    EXPECT_EQ(store.ComPort(), 2);
+    EXPECT_EQ(store.RecentFiles(), (QStringList{"C:\\tests\\a.TST", "/b.TST"}));
+}
+
+TEST_F(Settings, RecentFilesMoveAsOpened) {
+    struct Case {
+        const char* name;
+        QStringList before;
+        QString opened;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"first ever", {}, "a", {"a"}},
+        {"new one", {"a", "b"}, "c", {"c", "a", "b"}},
+        {"fifth drops the oldest", {"d", "c", "b", "a"}, "e", {"e", "d", "c", "b"}},
+        {"third to the head", {"a", "b", "c", "d"}, "c", {"c", "a", "b", "d"}},
+        {"head stays", {"a", "b"}, "a", {"a", "b"}},
+        {"exact match only", {"/A.TST"}, "/a.TST", {"/a.TST", "/A.TST"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        SettingsStore store(ini);
+        for (auto it = c.before.crbegin(); it != c.before.crend(); ++it)
+            store.AddRecent(*it);
+        ASSERT_EQ(store.RecentFiles(), c.before);
+        store.AddRecent(c.opened);
+        EXPECT_EQ(store.RecentFiles(), c.after);
+        EXPECT_EQ(SettingsStore(ini).RecentFiles(), c.after);
+    }
+}
+
+TEST_F(Settings, RemovedFileLeavesNoGap) {
+    struct Case {
+        QStringList before;
+        QString removed;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{"a"}, "a", {}},
+        {{"a", "b", "c", "d"}, "b", {"a", "c", "d"}},
+        {{"a", "b", "c"}, "c", {"a", "b"}},
+        {{"a", "b"}, "x", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ini);
+        SettingsStore store(ini);
+        for (auto it = c.before.crbegin(); it != c.before.crend(); ++it)
+            store.AddRecent(*it);
+        store.RemoveRecent(c.removed);
+        EXPECT_EQ(store.RecentFiles(), c.after) << c.removed.toStdString();
+        const qsizetype keys = IniText().count(QStringLiteral("RecentFile"));
+        EXPECT_EQ(keys, c.after.size());
+    }
+}
+
+TEST_F(Settings, FileNameCannotAddKeysOfItsOwn) {
+    const QString name = QStringLiteral("/tmp/a\n[Ports]\nCOM1=/dev/evil\r \"q\\x\" ");
+    {
+        SettingsStore store(ini);
+        store.AddRecent(name);
+        store.AddRecent(QStringLiteral(" lead"));
+    }
+    SettingsStore store(ini);
+    EXPECT_EQ(store.RecentFiles(), (QStringList{" lead", name}));
+    EXPECT_EQ(store.PortDevice(1), QStringLiteral("/dev/ttyS0"));
+}
+
+}  // namespace
+}  // namespace zt
