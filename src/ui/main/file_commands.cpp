@@ -1,0 +1,163 @@
+// The File menu: new test, open, recent files, continue a test, save as.
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "data_grid.h"
+#include "link/box_session.h"
+#include "link/discovery.h"
+#include "main_window.h"
+#include "modal_dialogs.h"
+#include "model/app_context.h"
+#include "model/box_table.h"
+#include "model/settings_store.h"
+#include "model/test_file.h"
+#include "sampling_panel.h"
+
+namespace zt {
+namespace {
+
+// What follows the last folder separator; names from old files use backslashes.
+QString NameAfterLastSeparator(const QString& path) {
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : path.mid(cut + 1);
+}
+
+// Two names denote one file when the file system says so: the same device and inode.
+// This holds for other spellings, links, and other letter case on file systems that
+// ignore it, without guessing how the file system compares names.
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+void MainWindow::NewFileCommand() {
+    if (ctx_.AppState == AppStateCode::Browsing) {
+        ShowMessageText(tr("目前处于打开文件状态,请先执行查找机箱操作!"), tr("操作提示"),
+                        MsgIcon::Information);
+        return;
+    }
+    if (ctx_.WorkingBoxCount == 0) {
+        ShowMessageText(tr("未发现任何采集箱,请先执行查找机箱操作!"), tr("操作提示"),
+                        MsgIcon::Information);
+        return;
+    }
+    ctx_.DefinedFile = dialogs_->AskTestFileName(this, false, tr("建立新的测试文件"));
+    if (ctx_.DefinedFile.isEmpty()) return;
+    SaveAsName_ = NameAfterLastSeparator(ctx_.DefinedFile);
+    ctx_.TestFileName = ctx_.DefinedFile;
+    SetCaption(FileCaption());
+    ctx_.SampleCount = 0;
+    ctx_.CurrentSampleNo = 0;
+    ctx_.AppState = AppStateCode::Recording;
+    ctx_.SelectedBoxPos = 0;
+    UpdateSampleFrames();
+    SetFlxGrdContents();
+    SetSampleInfo(tr("采样时间:") + tr("      采样描述:"));
+    (void)CreateTestHeader(ctx_, ctx_.TestFileName);
+    UpdateCommandState();
+}
+
+void MainWindow::OpenFileCommand() {
+    ctx_.DefinedFile = dialogs_->AskTestFileName(this, true, tr("打开测试数据文件"));
+    if (ctx_.DefinedFile.isEmpty()) return;
+    ctx_.TestFileName = ctx_.DefinedFile;
+    const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName);
+    if (st == TestFileStatus::Ok) OpenFileProcess();
+    if (st == TestFileStatus::ReadError)
+        ShowMessageText(tr("读文件错误！"), QString(), MsgIcon::Information);
+}
+
+void MainWindow::OpenRecentFile(int k) {
+    if (k < 1 || k > 4) return;
+    const QString path = mnuRecentFile_[static_cast<size_t>(k)]->data().toString();
+    if (path.isEmpty()) return;
+    if (!QFileInfo::exists(path)) {
+        ShowMessageText(tr("指定的文件已不存在，无法打开"), QString(), MsgIcon::Exclamation);
+        settings_.RemoveRecent(path);
+        BuildRecentMenu();
+        return;
+    }
+    SaveAsName_ = NameAfterLastSeparator(path);
+    ctx_.TestFileName = path;
+    const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName);
+    if (st == TestFileStatus::Ok) OpenFileProcess();
+    if (st == TestFileStatus::ReadError)
+        ShowMessageText(tr("读文件错误！"), QString(), MsgIcon::Information);
+}
+
+void MainWindow::OpenFileProcess() {
+    SetCaption(FileCaption());
+    if (ctx_.SampleCount == 0) {
+        ShowMessageText(tr("该文件为空，无任何采样数据！"), QString(), MsgIcon::Critical);
+        return;
+    }
+    ctx_.WorkingBoxCount = BuildWorkingList(ctx_);
+    RelayOut();
+    ctx_.SelectedBoxPos = 0;
+    ctx_.AppState = AppStateCode::Browsing;
+    UpdateSampleFrames();
+    ctx_.CurrentSampleNo = ctx_.SampleCount;
+    const QStringList notes = LoadSampleNotes(ctx_, ctx_.TestFileName);
+    if (!notes.isEmpty()) sampling_->SetDescriptions(notes, static_cast<int>(notes.size()) - 1);
+    ShowStoredSample(ctx_.CurrentSampleNo);
+    SetSamplingControls(static_cast<int>(ctx_.AppState));
+    settings_.AddRecent(ctx_.TestFileName);
+    BuildRecentMenu();
+    UpdateCommandState();
+}
+
+void MainWindow::ContinueTestCommand() {
+    if (ctx_.AppState != AppStateCode::Browsing) {
+        ShowMessageText(tr("未打开任何工程，操作无效!"), tr("警告"), MsgIcon::Information);
+        return;
+    }
+    BoxSession s = Session();
+    if (CheckBoxStates(s) != 1) return;
+    ShowMessageText(tr("机箱号检查通过，如需继续测试，请执行平衡下传操作!"), tr("继续测试操作提示"),
+                    MsgIcon::Information);
+    ctx_.AppState = AppStateCode::Recording;
+    ShowBoxStates();
+    // The test goes on in the file on show. A file opened from the recent-files list left
+    // DefinedFile naming another file (or none), into which the passes would otherwise go.
+    ctx_.DefinedFile = ctx_.TestFileName;
+    SetCaption(FileCaption());
+    UpdateSampleFrames();
+    SetSamplingControls(static_cast<int>(ctx_.AppState));
+    sampling_->ClearDescriptions();
+    UpdateCommandState();
+}
+
+void MainWindow::SaveAsCommand() {
+    for (;;) {
+        const QString target = dialogs_->AskSaveAsName(this, SaveAsName_);
+        if (target.isEmpty()) return;
+        if (SameFile(target, ctx_.TestFileName)) {
+            ShowMessageText(tr("文件不能覆盖自身！"), tr("警告"), MsgIcon::Critical);
+            return;
+        }
+        if (QFileInfo::exists(target)) {
+            const MsgAnswer a =
+                panel_->ShowMessage({tr("文件已存在，是否覆盖？"), tr("文件覆盖提示信息"),
+                                     MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel});
+            if (a != MsgAnswer::Ok) continue;
+            if (!QFile::remove(target)) {
+                ShowMessageText(tr("磁盘错误，请检查！"), QString(), MsgIcon::Information);
+                return;
+            }
+        }
+        if (!QFile::copy(ctx_.TestFileName, target))
+            ShowMessageText(tr("磁盘错误，请检查！"), QString(), MsgIcon::Information);
+        return;
+    }
+}
+
+}  // namespace zt

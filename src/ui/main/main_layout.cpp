@@ -1,0 +1,197 @@
+// The arrangement of the main window (in twips, as the layout rules give it), the display
+// modes, and what the data grid and its labels show.
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "compute/date_format.h"
+#include "compute/point_values.h"
+#include "compute/rosette_rows.h"
+#include "data_grid.h"
+#include "lamp_grid.h"
+#include "main_window.h"
+#include "model/app_context.h"
+#include "model/test_file.h"
+#include "sampling_panel.h"
+#include "twips.h"
+
+namespace zt {
+namespace {
+
+constexpr int kPanelControlTwips = 3900;
+
+QFont SongFont() {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(10.5);
+    return f;
+}
+
+}  // namespace
+
+void MainWindow::BuildCentral() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Central"));
+    setCentralWidget(central);
+
+    ViewGround_ = new QWidget(central);
+    ViewGround_->setObjectName(QStringLiteral("ViewGround"));
+    LblCaption_ = new QLabel(tr("采样信息:"), ViewGround_);
+    LblCaption_->setObjectName(QStringLiteral("LblCaption"));
+    LblCaption_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblCaption_->setFont(SongFont());
+    LblContents_ = new QLabel(tr("显示：应变值"), ViewGround_);
+    LblContents_->setObjectName(QStringLiteral("LblContents"));
+    LblContents_->setFont(SongFont());
+    LblContents_->adjustSize();
+    grid_ = new DataGrid(ViewGround_);
+    connect(grid_, &DataGrid::RightClicked, this,
+            [this](const QPoint& at) { mnuShow_->popup(at); });
+    connect(grid_, &DataGrid::RowDoubleClicked, this, &MainWindow::GridDoubleClicked);
+
+    PanelControl_ = new QWidget(central);
+    PanelControl_->setObjectName(QStringLiteral("PanelControl"));
+    PanelControl_->setFixedWidth(TwipsToPixels(kPanelControlTwips));
+    auto* lay = new QVBoxLayout(PanelControl_);
+    lay->setContentsMargins(4, 4, 4, 4);
+    auto* ledFrame = new QGroupBox(tr("机箱状态"), PanelControl_);
+    ledFrame->setObjectName(QStringLiteral("FrameLed"));
+    auto* ledLay = new QVBoxLayout(ledFrame);
+    lamps_ = new LampGrid(ledFrame);
+    lamps_->setFixedHeight(4 * 22 + 4);
+    ledLay->addWidget(lamps_);
+    lay->addWidget(ledFrame);
+    sampling_ = new SamplingPanel(ctx_, PanelControl_);
+    connect(sampling_, &SamplingPanel::SampleRequested, this, &MainWindow::SampleCommand);
+    connect(sampling_, &SamplingPanel::DescriptionChosen, this, &MainWindow::ChooseDescription);
+    lay->addWidget(sampling_);
+    lay->addStretch(1);
+    Picture2_ = new QLabel(PanelControl_);
+    Picture2_->setObjectName(QStringLiteral("Picture2"));
+    Picture2_->setPixmap(QIcon(QStringLiteral(":/zt4610/icons/logo.svg")).pixmap(QSize(200, 48)));
+    Picture2_->setAlignment(Qt::AlignCenter);
+    lay->addWidget(Picture2_);
+    lay->addSpacing(TwipsToPixels(300));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    RelayOut();
+}
+
+void MainWindow::PlaceViewGround() {
+    QWidget* central = centralWidget();
+    const int panelW = PanelControl_->width();
+    PanelControl_->setGeometry(central->width() - panelW, 0, panelW, central->height());
+    const int vgW = std::max(0, width() - panelW - TwipsToPixels(150));
+    ViewGround_->setGeometry(0, 0, vgW, central->height());
+    const int capW = std::max(0, vgW - TwipsToPixels(60));
+    LblCaption_->setGeometry(TwipsToPixels(30), TwipsToPixels(30), capW, TwipsToPixels(300));
+    LblContents_->adjustSize();
+    LblContents_->move(LblCaption_->x() + capW - LblContents_->width() - TwipsToPixels(50),
+                       LblCaption_->y() + TwipsToPixels(40));
+    LblContents_->raise();
+    grid_->setGeometry(0, TwipsToPixels(350), vgW,
+                       std::max(0, ViewGround_->height() - TwipsToPixels(400)));
+}
+
+void MainWindow::RelayOut() {
+    if (isMinimized()) return;
+    const int minW = PanelControl_->width() + TwipsToPixels(270);
+    const int minH = TwipsToPixels(400);
+    if (width() < minW || height() < minH) {
+        resize(std::max(width(), minW), std::max(height(), minH));
+        return;  // the resize comes back here
+    }
+    PlaceViewGround();
+    SetFlxGrdContents();
+    if (ctx_.SampleCount > 0 && ctx_.CurrentSampleNo > 0) ShowStoredSample(ctx_.CurrentSampleNo);
+}
+
+void MainWindow::SetFlxGrdContents() {
+    grid_->SetFlxGrdContents(ctx_);
+}
+
+void MainWindow::WriteRowLabels() {
+    grid_->WriteRowLabels(ctx_);
+}
+
+void MainWindow::SetShowContentsInformation() {
+    const char* texts[4] = {"显示：应变值", "显示：应力值", "显示：应变花", "显示：测量值"};
+    LblContents_->setText(tr(texts[static_cast<int>(ctx_.DisplayMode)]));
+    PlaceViewGround();
+}
+
+QString MainWindow::ContentsText() const {
+    return LblContents_->text();
+}
+QString MainWindow::CaptionText() const {
+    return LblCaption_->text();
+}
+void MainWindow::SetSampleInfo(const QString& text) {
+    LblCaption_->setText(text);
+}
+
+void MainWindow::ChooseDisplayMode(int mode) {
+    if (mode < 0 || mode > 3) return;
+    ShowContents_[static_cast<size_t>(ctx_.DisplayMode)]->setChecked(false);
+    ctx_.DisplayMode = static_cast<DisplayModeCode>(mode);
+    ShowContents_[static_cast<size_t>(mode)]->setChecked(true);
+    RelayOut();
+    SetShowContentsInformation();
+    UpdateCommandState();
+    if (ctx_.CurrentSampleNo > 0) ShowStoredSample(ctx_.CurrentSampleNo);
+}
+
+void MainWindow::GridDoubleClicked(int gridRow) {
+    if (ctx_.DisplayMode == DisplayModeCode::Rosettes) return;
+    ctx_.SelectedBoxPos = static_cast<int16_t>(ctx_.SelectedBoxPos == gridRow ? 0 : gridRow);
+    WriteRowLabels();
+}
+
+void MainWindow::ShowStoredSample(int n) {
+    int k = n;
+    // Nothing outside the file is ever shown: a sample that is not there leaves the grid.
+    if (ReadSample(ctx_, ctx_.TestFileName, k) != SampleReadStatus::Ok) return;
+    ShowSampleValues();
+    ShowSampleCaption();
+}
+
+void MainWindow::ShowSampleValues() {
+    if (ctx_.DisplayMode == DisplayModeCode::Rosettes) {
+        const std::vector<RosetteRow> rows = MakeRosetteRows(ctx_);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < kRosetteGridColumns; ++c)
+                grid_->SetTextMatrix(static_cast<int>(r) + 1, c, rows[r].GridText(c));
+        return;
+    }
+    int row = 1;
+    for (; row <= ctx_.WorkingBoxCount; ++row) {
+        const BoxPointTexts texts = MakeBoxPointTexts(ctx_, ctx_.WorkingBoxes[row - 1] - 1);
+        for (int j = 0; j < kBoxPoints; ++j)
+            grid_->SetTextMatrix(row, j + 1, texts[static_cast<size_t>(j)].GridText());
+    }
+    for (; row < grid_->Rows(); ++row)
+        for (int c = 0; c < grid_->Cols(); ++c)
+            grid_->SetTextMatrix(row, c, QString());
+}
+
+void MainWindow::ShowSampleCaption() {
+    if (ctx_.WorkingBoxCount == 0) return;
+    QString text = QStringLiteral("数据不可靠");
+    for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
+        const QString note =
+            ctx_.SampleBlocks[static_cast<size_t>(ctx_.WorkingBoxes[i] - 1)].SampleNote.text();
+        if (!note.contains(QStringLiteral("数据不可靠"))) text = note;
+    }
+    const SampleBlock& first = ctx_.SampleBlocks[static_cast<size_t>(ctx_.WorkingBoxes[0] - 1)];
+    SetSampleInfo(tr("采样时间:") + FormatOleDate(first.SampleTime, DatePattern::Dashed) +
+                  tr("     采样描述:") + text);
+}
+
+}  // namespace zt

@@ -1,0 +1,196 @@
+#pragma once
+// MDIForm1, the main window: menus and toolbar, the data grid on the left, the lamps and
+// the sampling panel on the right, and the commands that tie them to the boxes and files.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "link/operator_panel.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace zt {
+
+struct AppContext;
+struct BoxSession;
+class Clock;
+class DataGrid;
+class FrmGraph;
+class HelpWindow;
+class LampGrid;
+class ModalDialogs;
+class SamplingPanel;
+class SerialLink;
+class SettingsStore;
+class Transport;
+class WaitBox;
+class WindowPanel;
+
+struct MainServices {
+    SettingsStore& settings;
+    Clock& clock;
+    Transport& transport;
+    ModalDialogs* dialogs = nullptr;  // null: the real dialogs
+    bool showSplash = true;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    MainWindow(AppContext& ctx, MainServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up of the window in its fixed order, up to opening the port.
+    void Startup();
+    // What every activation does; the first one searches the boxes.
+    void OnActivate();
+
+    // Where messages and operation hooks go. Tests put a recorder in front of the
+    // window's own panel; the recorder forwards what it does not answer itself.
+    [[nodiscard]] OperatorPanel& Panel() { return *panel_; }
+    [[nodiscard]] OperatorPanel& WidgetPanel();
+    void SetPanel(OperatorPanel* panel);
+
+    [[nodiscard]] AppContext& Context() { return ctx_; }
+    [[nodiscard]] DataGrid* Grid() const { return grid_; }
+    [[nodiscard]] LampGrid* Lamps() const { return lamps_; }
+    [[nodiscard]] SamplingPanel* Sampling() const { return sampling_; }
+    [[nodiscard]] WaitBox* Wait() const { return waitBox_; }
+    [[nodiscard]] QToolBar* Toolbar() const { return Toolbar1_; }
+    [[nodiscard]] QAction* MenuItem(const QString& objectName) const;
+    [[nodiscard]] QAction* ToolButton(const QString& key) const;
+    [[nodiscard]] QString StatusText() const;
+    [[nodiscard]] QString WindowCaption() const;
+    // LblCaption: the sample information above the grid.
+    [[nodiscard]] QString CaptionText() const;
+    [[nodiscard]] QString ContentsText() const;
+
+    // The main window's public procedures.
+    void UpdateCommandState();
+    void SetFlxGrdContents();
+    void WriteRowLabels();
+    void SetShowContentsInformation();
+    void ShowStoredSample(int n);
+    void ShowSampleValues();
+    void ShowSampleCaption();
+    void ShowBoxStates();
+    void UpdateSampleFrames();
+    void SetSamplingControls(int state);
+    void ShowStopButton(bool show);
+    void SetStatusText(const QString& text);
+    void SetCaption(const QString& text);
+    void SetSampleInfo(const QString& text);
+    // The Resize handling, also run by the commands to refresh the window.
+    void RelayOut();
+
+    // Commands, by menu item or toolbar key.
+    void RunToolbarKey(const QString& key);
+    void ChooseDisplayMode(int mode);
+    void ToggleCurve();
+    void NewFileCommand();
+    void OpenFileCommand();
+    void OpenRecentFile(int k);
+    void ContinueTestCommand();
+    void SaveAsCommand();
+    void FirstSampleCommand();
+    void PreviousSampleCommand();
+    void NextSampleCommand();
+    void LastSampleCommand();
+    void ChooseDescription(int index);
+    void DeleteSampleCommand();
+    void SampleInfoCommand();
+    void FindBoxesCommand();
+    void BalanceCommand();
+    void SendDownCommand();
+    void SampleCommand();
+    void ParameterCommand(int command);
+    void HelpCommand();
+    void AboutCommand();
+    void ExitCommand();
+    void GridDoubleClicked(int gridRow);
+
+    // The recent-files entries as the settings store holds them.
+    void BuildRecentMenu();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    friend class WindowPanel;
+
+    void BuildMenus();
+    QMenu* BuildFileMenu();
+    QMenu* BuildSetupMenu();
+    QMenu* BuildOperateMenu();
+    QMenu* BuildShowMenu();
+    QMenu* BuildOptionsMenu();
+    QMenu* BuildHelpMenu();
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut, void (MainWindow::*slot)());
+    void BuildToolbar();
+    void BuildCentral();
+    void PlaceViewGround();
+    void ApplyFreshSampleRule();
+    void OpenFileProcess();
+    [[nodiscard]] QString FileCaption() const;
+    [[nodiscard]] BoxSession Session();
+    void SaveOnClose();
+    void ShowMessageText(const QString& text, const QString& title, MsgIcon icon);
+    void RunPendingFirstActivation();
+
+    AppContext& ctx_;
+    SettingsStore& settings_;
+    Clock& clock_;
+    Transport& transport_;
+    std::unique_ptr<ModalDialogs> ownDialogs_;
+    ModalDialogs* dialogs_;
+    bool showSplash_;
+    std::unique_ptr<SerialLink> link_;
+    std::unique_ptr<WindowPanel> windowPanel_;
+    OperatorPanel* panel_ = nullptr;
+
+    QHash<QString, QAction*> menuItems_;
+    QHash<QString, QAction*> toolButtons_;
+    QMenu* mnuShow_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    std::array<QAction*, 5> mnuRecentFile_{};
+    std::array<QAction*, 4> ShowContents_{};
+    QActionGroup* modeButtons_ = nullptr;
+    QToolBar* Toolbar1_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+
+    QWidget* ViewGround_ = nullptr;
+    QLabel* LblCaption_ = nullptr;
+    QLabel* LblContents_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    QWidget* PanelControl_ = nullptr;
+    LampGrid* lamps_ = nullptr;
+    SamplingPanel* sampling_ = nullptr;
+    QLabel* Picture2_ = nullptr;
+    WaitBox* waitBox_ = nullptr;
+    QPointer<HelpWindow> help_;
+    QPointer<FrmGraph> graph_;
+
+    bool FirstActivation_ = true;
+    bool startupDone_ = false;
+    QString SaveAsName_;
+    QString caption_;
+};
+
+// The caption of the window with no file in use; also the title of messages that have
+// none of their own.
+[[nodiscard]] QString MainCaption();
+// The first status bar panel at rest.
+[[nodiscard]] QString CompanyText();
+
+}  // namespace zt

@@ -1,0 +1,55 @@
+#include "modal_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zt {
+namespace {
+
+QString TestFileFilter() {
+    return QObject::tr("数据文件（*.TST）(*.TST *.tst)");
+}
+
+// The chosen folder becomes the working folder, so the next dialog starts there.
+QString Adopt(const QString& path) {
+    if (!path.isEmpty()) QDir::setCurrent(QFileInfo(path).absolutePath());
+    return path;
+}
+
+}  // namespace
+
+QString WidgetDialogs::AskTestFileName(QWidget* parent, bool open, const QString& title) {
+    QFileDialog dlg(parent, title, QDir::currentPath(), TestFileFilter());
+    dlg.setOption(QFileDialog::ReadOnly, false);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, false);
+    if (open) {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setDefaultSuffix(QStringLiteral("TST"));
+    }
+    dlg.selectFile(QStringLiteral("*.TST"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return Adopt(dlg.selectedFiles().first());
+}
+
+QString WidgetDialogs::AskSaveAsName(QWidget* parent, const QString& initialName) {
+    QFileDialog dlg(parent, QObject::tr("保存档案"), QDir::currentPath(), TestFileFilter());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // The command asks its own question before it replaces a file.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setDefaultSuffix(QStringLiteral("TST"));
+    dlg.selectFile(initialName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return Adopt(dlg.selectedFiles().first());
+}
+
+std::optional<BalanceChoice> WidgetDialogs::AskBalanceOptions(QWidget* parent) {
+    return BalanceDialog::Ask(parent);
+}
+
+}  // namespace zt

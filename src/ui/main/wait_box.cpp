@@ -1,0 +1,105 @@
+#include "wait_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "model/app_context.h"
+#include "twips.h"
+
+namespace zt {
+
+WaitBox::WaitBox(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint),
+      ctx_(ctx) {
+    setObjectName(QStringLiteral("frmChecking"));
+    setWindowTitle(tr("请稍候"));
+    setModal(false);
+    QFont f = font();
+    f.setPointSize(12);
+    f.setBold(true);
+    setFont(f);
+    lbl_ = new QLabel(this);
+    lbl_->setObjectName(QStringLiteral("lbl"));
+    lbl_->setAlignment(Qt::AlignCenter);
+    LblFind_ = new QLabel(this);
+    LblFind_->setObjectName(QStringLiteral("LblFind"));
+    LblFind_->setAlignment(Qt::AlignCenter);
+    LblFind_->hide();
+    cmdCancel_ = new QPushButton(this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        ctx_.SearchCancel = true;
+        CloseBox();
+    });
+    setFixedSize(248, 130);
+    move(200, 180);
+}
+
+void WaitBox::ShowBox(const QString& firstLine, const QString& cancelCaption) {
+    lbl_->setText(firstLine);
+    LblFind_->hide();
+    cmdCancel_->setText(cancelCaption);
+    cmdCancel_->setVisible(!cancelCaption.isEmpty());
+    PlaceLines();
+    move(200, 180);
+    show();
+    raise();
+    repaint();
+}
+
+void WaitBox::SetFirstLine(const QString& text) {
+    lbl_->setText(text);
+    lbl_->repaint();
+}
+
+void WaitBox::SetSecondLine(const QString& text) {
+    LblFind_->setText(text);
+    LblFind_->show();
+    LblFind_->repaint();
+}
+
+void WaitBox::CloseBox() {
+    hide();
+}
+
+QString WaitBox::FirstLine() const {
+    return lbl_->text();
+}
+QString WaitBox::SecondLine() const {
+    return LblFind_->text();
+}
+bool WaitBox::SecondLineShown() const {
+    return !LblFind_->isHidden();
+}
+bool WaitBox::CancelShown() const {
+    return !cmdCancel_->isHidden();
+}
+
+void WaitBox::PlaceLines() {
+    const int w = width();
+    const int lineH = fontMetrics().height() + 4;
+    if (cmdCancel_->isHidden()) {
+        const int left = TwipsToPixels(80);
+        lbl_->setGeometry(left, height() / 2 - TwipsToPixels(100) - lineH / 2, w - 2 * left, lineH);
+    } else {
+        lbl_->setGeometry(4, 10, w - 8, lineH);
+    }
+    LblFind_->setGeometry(4, 10 + lineH + 4, w - 8, lineH);
+    cmdCancel_->setGeometry((w - 140) / 2, height() - 40, 140, 30);
+}
+
+void WaitBox::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceLines();
+}
+
+// Escape presses the cancel button when there is one; a box without a button cannot be
+// dismissed, because its operation cannot be cancelled.
+void WaitBox::reject() {
+    if (cmdCancel_->isVisible()) cmdCancel_->click();
+}
+
+}  // namespace zt

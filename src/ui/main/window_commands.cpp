@@ -1,0 +1,45 @@
+// The commands of the main window that open other windows: curves, parameters, help and
+// the about box.
+
+#include <QAction>
+
+#include "about_box.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "model/app_context.h"
+#include "splash_window.h"
+
+namespace zt {
+
+void MainWindow::ToggleCurve() {
+    if (ctx_.DefinedFile.isEmpty()) {
+        ShowMessageText(tr("注意:未定义测试文件名称,数据未保存!") + QLatin1Char('\r') +
+                            tr("不能进行图形方式显示!"),
+                        tr("警告"), MsgIcon::Information);
+        // The toolbar button toggled itself on the click; the state says otherwise.
+        UpdateCommandState();
+        MenuItem(QStringLiteral("ShowGraph"))->setChecked(ctx_.CurveShown);
+        return;
+    }
+    ctx_.CurveShown = !ctx_.CurveShown;
+    MenuItem(QStringLiteral("ShowGraph"))->setChecked(ctx_.CurveShown);
+    UpdateCommandState();
+}
+
+void MainWindow::ParameterCommand(int command) {
+    (void)command;
+}
+
+void MainWindow::HelpCommand() {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void MainWindow::AboutCommand() {
+    SplashWindow::Run(this);
+    ShowAboutBox(this);
+}
+
+}  // namespace zt
