@@ -6,13 +6,25 @@
 // Every hook but ShowMessage has an empty default, so a panel implements only what it
 // shows and a new hook does not break the panels that do not need it.
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zt {
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// One pass a sampling run has finished, for a panel that keeps a log of the run.
+struct PassReport {
+    int passNo = 0;  // 1-based within the run
+    QDateTime time;  // the pass's SampleTime
+    bool stored = false;
+    int sampleNo = 0;            // its number in the test file when stored
+    QList<int> unreliableBoxes;  // 1-based numbers of the boxes whose transfer failed
+};
 
 // The result of the port dialog.
 struct PortChoice {
@@ -63,6 +75,31 @@ class OperatorPanel {
     virtual void ClearDescriptionList() {}
     // Lays the data grid out afresh for the working boxes (after a search).
     virtual void RebuildDataGrid() {}
+
+    // --- What the measurement operations show -------------------------------------------
+    // The data grid shows SampleBlocks of the working boxes in the current display mode.
+    virtual void ShowSampleValues() {}
+    // LblCaption, the line above the data grid saying what it shows.
+    virtual void ShowSampleCaption(const QString& text) { (void)text; }
+    // The data grid shows the balance state per point instead of values: one row of ten
+    // texts per working box, in list order.
+    virtual void ShowBalanceStates(const QList<QStringList>& rows) { (void)rows; }
+    // The curve window (only called while it is shown): take the pass just stored, and
+    // the draw button.
+    virtual void AppendCurvePoint() {}
+    virtual void DrawCurves() {}
+    // Timed sampling: the stop button over the sample button (shown: enabled, in front,
+    // with the focus), the frame of the timer's parameters, and the texts the run
+    // corrects in TxtNum and TxtAve.
+    virtual void ShowStopButton(bool show) { (void)show; }
+    virtual void SetTimedParametersEnabled(bool enabled) { (void)enabled; }
+    virtual void SetSampleCountText(const QString& text) { (void)text; }
+    virtual void SetAverageText(const QString& text) { (void)text; }
+    virtual void FocusAverage() {}
+    // The main window's activation handling once more, after a sampling run.
+    virtual void Reactivate() {}
+    // A sampling pass has ended, stored or not.
+    virtual void PassFinished(const PassReport& report) { (void)report; }
 };
 
 }  // namespace zt
