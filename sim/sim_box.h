@@ -25,10 +25,10 @@ enum class BoxState { Silent = 0, Balanced = 1, Unbalanced = 8, Error = 15 };
 
 // Faults of the box's replies, on demand.
 struct ReplyFaults {
-    QByteArray junkBefore;      // foreign bytes sent right before a reply
+    QByteArray junkBefore{};    // foreign bytes sent right before a reply
     int keepBytes = -1;         // a short reply: only its first keepBytes (-1: whole)
     bool wrongEndByte = false;  // the end byte 0x7F becomes 0x7E
-    QByteArray junkAfter;       // bytes sent junkAfterDelayMs after a reply ends
+    QByteArray junkAfter{};     // bytes sent junkAfterDelayMs after a reply ends
     int junkAfterDelayMs = 200;
     int count = -1;                // how many of the next replies are faulty (-1: all)
     bool dataRepliesOnly = false;  // only replies to read commands are faulty
@@ -104,7 +104,7 @@ class SimBox {
     std::deque<Readings> queued_;
     Readings measured_{};
     Readings balanceValues_{};
-    std::bitset<kSimPoints> balanceUnbalanced_ = std::bitset<kSimPoints>().set();
+    std::bitset<kSimPoints> balanceUnbalanced_;
     std::bitset<kSimPoints> overflow_;
     std::bitset<kSimPoints> cannotBalance_;
     ReplyFaults faults_;
