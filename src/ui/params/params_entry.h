@@ -21,8 +21,9 @@ enum class ParamCommand : int {
 
 struct ParamCommandResult {
     bool opened = false;  // false: no box works, the warning was shown
-    // The dialog ended with OK: the main window runs its Resize handling now, so that
-    // its data grid is laid out again for the new point ranges.
+    // The main window runs its Resize handling now, so that its data grid is laid out
+    // again: the parameter dialog ended with OK, or the rosette dialog stored groups (the
+    // rosette display has one row per group).
     bool relayout = false;
 };
 

@@ -1,0 +1,104 @@
+// The box characteristics tab "机箱特性": grid MSFlexGrid3, one row per working box.
+
+#include <QCoreApplication>
+
+#include "cell_text.h"
+#include "column_table.h"
+#include "compute/number_format.h"
+
+namespace zt {
+namespace {
+
+inline constexpr int kBoxGridScrollRoom = 300;
+inline constexpr int kModeColumns = 6;
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("FrmchSet", text);
+}
+
+QStringList ModeNames() {
+    return {Tr("方式一"), Tr("方式二"), Tr("方式三"), Tr("方式四"), Tr("方式五"), Tr("方式六")};
+}
+
+// The point range a box serves is 1..10 on screen.
+QString RefusePoint(const CellInput& in) {
+    if (in.value < 1 || in.value > kBoxPoints)
+        return Tr("输入非法，合理设置为1至") + QString::number(kBoxPoints);
+    return {};
+}
+
+int16_t StoredPoint(const CellInput& in) {
+    return static_cast<int16_t>(RoundHalfEven(in.value - 1));
+}
+
+ColumnSpec PointColumn(const char* header, int16_t BoxParams::*field) {
+    ColumnSpec c;
+    c.header = Tr(header);
+    c.editor = EditorKind::Text;
+    c.editorName = QStringLiteral("TextJXSet");
+    c.keys = KeySet::Unsigned;
+    c.fontPoints = 9.75;
+    c.statusHint = true;
+    c.show = [field](const CellSource& s) { return FormatNumber(s.box.*field + 1, "0"); };
+    c.refuse = RefusePoint;
+    c.write = [field](BoxParams& b, int, const CellInput& in) { b.*field = StoredPoint(in); };
+    return c;
+}
+
+ColumnSpec ScaleColumn() {
+    ColumnSpec c = PointColumn("比例系数", &BoxParams::FirstPoint);
+    c.show = [](const CellSource& s) { return FormatNumber(s.box.BoxScale, "#0.000"); };
+    // A zero scale would make the next start throw the table away, and a value beyond
+    // the float range cannot be stored.
+    c.refuse = [](const CellInput& in) {
+        if (!FitsFloat(in.value)) return OutOfRangeMessage();
+        if (static_cast<float>(in.value) == 0) return Tr("输入非法，修正系数不能为零值!");
+        return QString();
+    };
+    c.write = [](BoxParams& b, int, const CellInput& in) {
+        b.BoxScale = static_cast<float>(in.value);
+    };
+    return c;
+}
+
+ColumnSpec ModeColumn(int group, const QString& header) {
+    ColumnSpec c;
+    c.header = header;
+    c.editor = EditorKind::List;
+    c.editorName = QStringLiteral("Combo1");
+    c.items = ModeNames();
+    c.show = [group](const CellSource& s) {
+        const int mode = s.box.BridgeMode[static_cast<size_t>(group)];
+        return mode >= 0 && mode < kModeColumns ? ModeNames()[mode] : QString();
+    };
+    c.write = [group](BoxParams& b, int, const CellInput& in) {
+        b.BridgeMode[static_cast<size_t>(group)] = static_cast<int16_t>(in.item);
+    };
+    return c;
+}
+
+}  // namespace
+
+GridSpec BoxGridSpec() {
+    GridSpec spec;
+    spec.name = QStringLiteral("MSFlexGrid3");
+    spec.scrollRoom = kBoxGridScrollRoom;
+    spec.boxFields = true;
+    spec.refusal = RefusalStyle::HideAndInform;
+    spec.fillerTag = 0;
+
+    ColumnSpec label;
+    label.header = Tr("机箱号");
+    label.show = [](const CellSource& s) { return QString::number(s.boxNo + 1); };
+    spec.columns.push_back(label);
+    spec.columns.push_back(PointColumn("起始测点", &BoxParams::FirstPoint));
+    spec.columns.push_back(PointColumn("结束测点", &BoxParams::LastPoint));
+    spec.columns.push_back(ScaleColumn());
+    const QStringList groups = {Tr("一组桥路"), Tr("二组桥路"), Tr("三组桥路"),
+                                Tr("四组桥路"), Tr("五组桥路"), Tr("六组桥路")};
+    for (int g = 0; g < kModeColumns; ++g)
+        spec.columns.push_back(ModeColumn(g, groups[g]));
+    return spec;
+}
+
+}  // namespace zt
