@@ -13,12 +13,15 @@
 // survives. Closing it by any road (its own button, its close box, close()) releases the
 // curve buffer, clears AppContext::CurveShown and emits Closed() once.
 
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace zt {
 
 struct AppContext;
+class CurveBuffer;
 class FrmGraphPrivate;
 
 class FrmGraph : public QWidget {
@@ -40,6 +43,14 @@ class FrmGraph : public QWidget {
     void RebuildCurves();
     // The draw button "绘图曲线(&D)": scales the axes and draws the ticked curves.
     void Draw();
+
+    // The points drawn; null while the window is closed.
+    [[nodiscard]] const CurveBuffer* Buffer() const;
+
+    // Printing with no printer installed writes a PDF file instead; this asks for its
+    // name (empty: print nothing). The default asks with a file dialog.
+    using PdfNameChooser = std::function<QString()>;
+    void SetPdfNameChooser(PdfNameChooser chooser);
 
   signals:
     void Closed();

@@ -1,0 +1,50 @@
+#pragma once
+// The axes and the curves as they are drawn into the picture of PicDraw.
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "curve_buffer.h"
+#include "pic_draw.h"
+
+namespace zt {
+
+// The fixed colours of curves 0..3 as the settings store writes them (red + 256 green +
+// 65536 blue): black, red, green, blue.
+inline constexpr std::array<uint32_t, kCurveCount> kCurveColorValues = {0, 255, 65280, 16711680};
+[[nodiscard]] QColor CurveColor(int curve);
+
+struct AxisRequest {
+    float xMax = 0;
+    float yMax = 0;
+    float xStep = 0;  // 0: the layout's default step
+    float yStep = 0;
+    int layout = 0;
+    bool gridOn = true;
+};
+
+// What the four axis text boxes show after drawing; all empty when nothing was drawn.
+struct AxisOutcome {
+    bool drawn = false;
+    float xMax = 0;
+    float yMax = 0;
+    float xStep = 0;
+    float yStep = 0;
+};
+
+// Clears the picture, scales it to the layout's visible area and draws the axis lines,
+// the tick labels and, with gridOn, the dotted grid. A zero maximum draws nothing and
+// leaves the picture and its scale as they were.
+[[nodiscard]] AxisOutcome DrawAxisCoordinate(PicDraw& pic, const AxisRequest& request);
+
+// The first n points of every curve that is on, over what the picture holds, in the
+// order 0..3 so that a later curve covers an earlier one.
+void DrawingCurve(PicDraw& pic, const CurveBuffer& buffer, const CurveFlags& curveOn, int n);
+
+// "当前值：" and the last of the first n points; the caption the label starts with
+// ("当前值 ") when there is no point yet.
+[[nodiscard]] QString CurveReadout(const CurveBuffer& buffer, int curve, int n, CurveTypeCode type);
+
+}  // namespace zt
