@@ -95,6 +95,7 @@ QMenu* MainWindow::BuildFileMenu() {
     AddItem(m, "FilePrint", tr("打印"), {}, nullptr);
     mnuRecentFile_[0] = m->addSeparator();
     mnuRecentFile_[0]->setObjectName(Indexed("mnuRecentFile", 0));
+    menuItems_.insert(mnuRecentFile_[0]->objectName(), mnuRecentFile_[0]);
     for (int k = 1; k <= 4; ++k) {
         QAction* a = AddItem(m, Indexed("mnuRecentFile", k), QString(), {}, nullptr);
         connect(a, &QAction::triggered, this, [this, k] { OpenRecentFile(k); });

@@ -1,0 +1,219 @@
+// Start-up, the first search, the grid layout rules, the toolbar and closing.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+
+#include "main_fixture.h"
+#include "model/config_file.h"
+#include "ui/main/data_grid.h"
+#include "ui/main/lamp_grid.h"
+#include "ui/main/sampling_panel.h"
+#include "ui/main/twips.h"
+#include "ui/main/wait_box.h"
+
+namespace zt::test {
+namespace {
+
+using MainWindowStart = MainWindowTest;
+
+TEST_F(MainWindowStart, StartsWithNoConfigurationAndNoSettings) {
+    Start();
+    EXPECT_EQ(ctx.ComPortNo, 1);
+    EXPECT_EQ(transport->SelectedPort(), 1);
+    EXPECT_EQ(QFileInfo(ctx.TestFileName).fileName(), QStringLiteral("Temp.tst"));
+    EXPECT_EQ(QFileInfo(ctx.TestFileName).absolutePath(),
+              QFileInfo(ctx.DataFolder).absoluteFilePath());
+    EXPECT_EQ(ctx.WorkingBoxCount, 0);
+    EXPECT_EQ(ctx.AppState, AppStateCode::NoFile);
+    EXPECT_TRUE(ctx.DefinedFile.isEmpty());
+    EXPECT_EQ(ctx.DotString, QStringLiteral("0"));
+    EXPECT_EQ(window->WindowCaption(), QStringLiteral("ZT4610静态应变测量系统 "));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("泽  拓  仪  器  有  限  公  司"));
+    EXPECT_EQ(window->ContentsText(), QStringLiteral("显示：应变值"));
+    EXPECT_TRUE(window->MenuItem("ShowContents(0)")->isChecked());
+    EXPECT_TRUE(QFileInfo::exists(ctx.DataFolder + QStringLiteral("/Temp")));
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_FALSE(window->MenuItem(QStringLiteral("mnuRecentFile(%1)").arg(k)) &&
+                     window->MenuItem(QStringLiteral("mnuRecentFile(%1)").arg(k))->isVisible());
+    for (int jh = 0; jh < 16; ++jh)
+        EXPECT_EQ(window->Lamps()->Lamp(jh), LampColour::Grey);
+    EXPECT_TRUE(window->Toolbar()->isEnabled());
+    EXPECT_FALSE(window->MenuItem("NewFile")->isEnabled());
+    EXPECT_TRUE(panel->messages.empty());
+}
+
+TEST_F(MainWindowStart, FirstActivationSearchesAndLightsTheLamps) {
+    AddBox(0, sim::BoxState::Balanced);
+    AddBox(1, sim::BoxState::Unbalanced);
+    AddBox(2, sim::BoxState::Error);
+    Start();
+    EXPECT_EQ(window->Lamps()->Lamp(0), LampColour::Green);
+    EXPECT_EQ(window->Lamps()->Lamp(1), LampColour::Red);
+    EXPECT_EQ(window->Lamps()->Lamp(2), LampColour::Grey);
+    EXPECT_EQ(ctx.WorkingBoxCount, 2);
+    EXPECT_EQ(window->Grid()->TextMatrix(1, 0), QStringLiteral("1_00"));
+    EXPECT_EQ(window->Grid()->TextMatrix(2, 0), QStringLiteral("2_00"));
+    EXPECT_TRUE(window->Grid()->TextMatrix(3, 0).isEmpty());
+    EXPECT_TRUE(window->MenuItem("NewFile")->isEnabled());
+    EXPECT_TRUE(window->Sampling()->findChild<QWidget*>("FrameSep(2)")->isEnabled());
+    EXPECT_FALSE(ctx.BusyFlag);
+    EXPECT_FALSE(window->Wait()->isVisible());
+    // Later activations search no more.
+    line.ClearLog();
+    window->OnActivate();
+    EXPECT_TRUE(line.Log().empty());
+}
+
+TEST_F(MainWindowStart, AFailedPortIsReportedAndNoSearchRuns) {
+    transport->SetOpenFails(true);
+    AddBox(0);
+    Start();
+    EXPECT_FALSE(ctx.LinkOpen);
+    EXPECT_EQ(panel->messages.size(), 1u);
+    EXPECT_EQ(ctx.WorkingBoxCount, 0);
+    EXPECT_TRUE(window->Toolbar()->isEnabled());
+}
+
+using MainWindowGrid = MainWindowTest;
+
+TEST_F(MainWindowGrid, LabelsBoxRowsAndMovesTheSelectionMark) {
+    AddBox(0);
+    AddBox(1);
+    AddBox(4);
+    Start();
+    DataGrid* g = window->Grid();
+    EXPECT_EQ(g->Rows(), 17);
+    EXPECT_EQ(g->Cols(), 11);
+    EXPECT_EQ(g->TextMatrix(0, 0), QStringLiteral("机号_测点"));
+    EXPECT_EQ(g->TextMatrix(0, 10), QStringLiteral("测点10"));
+    const QStringList labels = {g->TextMatrix(1, 0), g->TextMatrix(2, 0), g->TextMatrix(3, 0)};
+    EXPECT_EQ(labels, (QStringList{"1_00", "2_00", "5_00"}));
+    for (int r = 4; r < 17; ++r)
+        EXPECT_TRUE(g->TextMatrix(r, 0).isEmpty()) << r;
+
+    window->GridDoubleClicked(2);
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("△2_00"));
+    EXPECT_EQ(ctx.SelectedBoxPos, 2);
+    window->GridDoubleClicked(2);
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("2_00"));
+    window->GridDoubleClicked(2);
+    window->GridDoubleClicked(3);
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("2_00"));
+    EXPECT_EQ(g->TextMatrix(3, 0), QStringLiteral("△5_00"));
+    // A row below the boxes designates none.
+    window->GridDoubleClicked(9);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_FALSE(g->TextMatrix(r, 0).startsWith(QStringLiteral("△")));
+}
+
+TEST_F(MainWindowGrid, RosetteModeTakesOneRowPerRosetteAndIgnoresDoubleClicks) {
+    AddBox(0);
+    Start();
+    for (int k = 0; k < 20; ++k)
+        ctx.BoxTable[0].RosetteType[static_cast<size_t>(k)] = 2;
+    window->ChooseDisplayMode(2);
+    DataGrid* g = window->Grid();
+    EXPECT_EQ(g->Rows(), 21);
+    EXPECT_EQ(g->Cols(), 8);
+    EXPECT_TRUE(g->VerticalScrollShown());
+    EXPECT_EQ(g->TextMatrix(0, 2), QStringLiteral("ε1(με)"));
+    window->GridDoubleClicked(1);
+    EXPECT_EQ(ctx.SelectedBoxPos, 0);
+    EXPECT_EQ(window->ContentsText(), QStringLiteral("显示：应变花"));
+    window->ChooseDisplayMode(0);
+    EXPECT_EQ(g->Rows(), 17);
+    EXPECT_FALSE(g->VerticalScrollShown());
+}
+
+TEST_F(MainWindowGrid, CellSizesFollowTheGridSizeInTwips) {
+    AddBox(0);
+    Start();
+    DataGrid* g = window->Grid();
+    const int w = PixelsToTwips(g->width());
+    const int h = PixelsToTwips(g->height());
+    EXPECT_EQ(g->ColWidthTwips(), qRound((w - 120) / 11.0));
+    EXPECT_EQ(g->RowHeightTwips(), qRound((h - 120) / 17.0));
+}
+
+TEST_F(MainWindowGrid, TooSmallAWindowIsEnlargedAgain) {
+    Start();
+    window->show();
+    window->resize(50, 10);
+    QCoreApplication::processEvents();
+    const int panelW = window->findChild<QWidget*>("PanelControl")->width();
+    EXPECT_GE(window->width(), panelW + TwipsToPixels(270));
+    EXPECT_GE(window->height(), TwipsToPixels(400));
+}
+
+TEST_F(MainWindowGrid, TheRightButtonOpensTheDisplayMenu) {
+    Start();
+    window->show();
+    DataGrid* g = window->Grid();
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, QPoint(40, 40));
+    auto* menu = window->findChild<QMenu*>("mnuShow");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
+using MainWindowCommands = MainWindowTest;
+
+TEST_F(MainWindowCommands, ToolbarKeysAreMatchedWithoutRegardToCase) {
+    Start();
+    window->RunToolbarKey(QStringLiteral("showstress"));
+    EXPECT_EQ(ctx.DisplayMode, DisplayModeCode::Stress);
+    EXPECT_TRUE(window->ToolButton("ShowStress")->isChecked());
+    window->RunToolbarKey(QStringLiteral("ShowMeasure"));
+    EXPECT_EQ(window->ContentsText(), QStringLiteral("显示：测量值"));
+    window->RunToolbarKey(QStringLiteral("showgraph"));
+    ASSERT_EQ(panel->messages.size(), 1u);
+    EXPECT_EQ(panel->messages[0].text,
+              QStringLiteral("注意:未定义测试文件名称,数据未保存!\r不能进行图形方式显示!"));
+    EXPECT_EQ(panel->messages[0].title, QStringLiteral("警告"));
+    EXPECT_FALSE(ctx.CurveShown);
+    EXPECT_FALSE(window->ToolButton("ShowGraph")->isChecked());
+    window->RunToolbarKey(QStringLiteral("NoSuchKey"));
+    EXPECT_EQ(panel->messages.size(), 1u);
+}
+
+TEST_F(MainWindowCommands, ToolbarAndStatusBarCanBeHidden) {
+    Start();
+    window->show();
+    window->MenuItem("gongju")->trigger();
+    EXPECT_FALSE(window->MenuItem("gongju")->isChecked());
+    EXPECT_FALSE(window->Toolbar()->isVisible());
+    window->MenuItem("gongju")->trigger();
+    EXPECT_TRUE(window->Toolbar()->isVisible());
+    window->MenuItem("Statu")->trigger();
+    EXPECT_FALSE(window->findChild<QWidget*>("StatusBar1")->isVisible());
+}
+
+TEST_F(MainWindowCommands, ActivationAfterASampleDisablesSaveAsPrintAndExport) {
+    Start();
+    ctx.FreshSampleFlag = true;
+    window->OnActivate();
+    for (const char* name : {"SaveAs", "FilePrint", "TransToText"})
+        EXPECT_FALSE(window->MenuItem(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowCommands, CloseIsRefusedWhileBusyYetTheConfigurationIsWritten) {
+    Start();
+    window->show();
+    ctx.ComPortNo = 3;
+    ctx.BusyFlag = true;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(ConfigFilePath(ctx)));
+    EXPECT_EQ(settings->ComPort(), 3);
+    ctx.BusyFlag = false;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(line.Box(0).Remote());
+}
+
+}  // namespace
+}  // namespace zt::test
