@@ -115,6 +115,9 @@ class MainWindow : public QMainWindow {
     void AboutCommand();
     void ExitCommand();
     void GridDoubleClicked(int gridRow);
+    // After a stored pass: the open curve window gets it and redraws.
+    void UpdateCurves();
+    [[nodiscard]] FrmGraph* CurveWindow() const;
 
     // The recent-files entries as the settings store holds them.
     void BuildRecentMenu();
@@ -147,6 +150,7 @@ class MainWindow : public QMainWindow {
     void SaveOnClose();
     void ShowMessageText(const QString& text, const QString& title, MsgIcon icon);
     void RunPendingFirstActivation();
+    void CurveWindowClosed();
 
     AppContext& ctx_;
     SettingsStore& settings_;

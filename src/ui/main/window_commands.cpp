@@ -8,6 +8,8 @@
 #include "main_window.h"
 #include "model/app_context.h"
 #include "splash_window.h"
+#include "ui/curves/curves_entry.h"
+#include "ui/params/params_entry.h"
 
 namespace zt {
 
@@ -23,11 +25,40 @@ void MainWindow::ToggleCurve() {
     }
     ctx_.CurveShown = !ctx_.CurveShown;
     MenuItem(QStringLiteral("ShowGraph"))->setChecked(ctx_.CurveShown);
+    if (ctx_.CurveShown) {
+        if (!graph_) {
+            graph_ = new FrmGraph(ctx_, this);
+            connect(graph_, &FrmGraph::Closed, this, &MainWindow::CurveWindowClosed);
+        }
+        graph_->Open();
+    } else if (graph_) {
+        graph_->close();
+    }
     UpdateCommandState();
 }
 
+void MainWindow::CurveWindowClosed() {
+    ctx_.CurveShown = false;
+    MenuItem(QStringLiteral("ShowGraph"))->setChecked(false);
+    UpdateCommandState();
+}
+
+FrmGraph* MainWindow::CurveWindow() const {
+    return graph_.data();
+}
+
+void MainWindow::UpdateCurves() {
+    if (!ctx_.CurveShown || !ctx_.AutoSave || !graph_) return;
+    graph_->AppendCurvePoint();
+    graph_->Draw();
+}
+
 void MainWindow::ParameterCommand(int command) {
-    (void)command;
+    if (ctx_.BusyFlag) return;
+    const ParamCommandResult r = OpenParameterDialog(this, ctx_, settings_, *panel_, command);
+    ApplyFreshSampleRule();
+    if (r.relayout) RelayOut();
+    UpdateCommandState();
 }
 
 void MainWindow::HelpCommand() {

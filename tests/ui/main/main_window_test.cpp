@@ -10,6 +10,7 @@
 
 #include "main_fixture.h"
 #include "model/config_file.h"
+#include "ui/curves/curves_entry.h"
 #include "ui/main/data_grid.h"
 #include "ui/main/lamp_grid.h"
 #include "ui/main/sampling_panel.h"
@@ -213,6 +214,43 @@ TEST_F(MainWindowCommands, CloseIsRefusedWhileBusyYetTheConfigurationIsWritten) 
     ctx.BusyFlag = false;
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(line.Box(0).Remote());
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+using MainWindowCurves = MainWindowTest;
+
+TEST_F(MainWindowCurves, TheCurveCommandOpensAndClosesTheCurveWindow) {
+    AddBox(0);
+    Start();
+    dialogs.fileNames.push_back(Path("c.TST"));
+    window->NewFileCommand();
+    window->RunToolbarKey(QStringLiteral("ShowGraph"));
+    ASSERT_NE(window->CurveWindow(), nullptr);
+    EXPECT_TRUE(ctx.CurveShown);
+    EXPECT_TRUE(window->CurveWindow()->isVisible());
+    EXPECT_TRUE(window->ToolButton("ShowGraph")->isChecked());
+    EXPECT_TRUE(window->MenuItem("ShowGraph")->isChecked());
+    // Its own close box releases the button and the check mark at once.
+    window->CurveWindow()->close();
+    EXPECT_FALSE(ctx.CurveShown);
+    EXPECT_FALSE(window->ToolButton("ShowGraph")->isChecked());
+    EXPECT_FALSE(window->MenuItem("ShowGraph")->isChecked());
+    window->MenuItem("ShowGraph")->trigger();
+    EXPECT_TRUE(window->CurveWindow()->isVisible());
+    window->MenuItem("ShowGraph")->trigger();
+    EXPECT_FALSE(window->CurveWindow()->isVisible());
+    EXPECT_FALSE(ctx.CurveShown);
+}
+
+TEST_F(MainWindowCurves, TheParameterCommandsWarnWithoutBoxes) {
+    Start();
+    window->ParameterCommand(3);
+    EXPECT_EQ(panel->messages.size(), 1u);
 }
 
 }  // namespace
