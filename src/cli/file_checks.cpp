@@ -1,0 +1,163 @@
+#include "file_checks.h"
+
+#include <QFile>
+#include <bit>
+
+#include "model/box_table.h"
+#include "model/byte_io.h"
+#include "model/config_file.h"
+#include "model/file_io.h"
+#include "model/test_file.h"
+#include "model/test_header.h"
+
+namespace zt::cli {
+namespace {
+
+constexpr int kMaxBlockLines = 20;
+constexpr qint64 kConfigTableOffset = 40;
+
+QString Hex(uint32_t v, int width) {
+    return QStringLiteral("0x%1").arg(v, width, 16, QChar(u'0'));
+}
+
+QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
+    switch (check) {
+        case HeaderCheck::Ok:
+        case HeaderCheck::NoData:
+            return {};
+        case HeaderCheck::WrongMarker:
+            return QStringLiteral("no marker \"88888888\" at offset 20");
+        case HeaderCheck::ShortFixedPart:
+            return QStringLiteral(
+                       "the file ends at byte %1, inside the 75 bytes of the fixed header")
+                .arg(p.size);
+        case HeaderCheck::BadBoxCount:
+            if (p.boxCount < 0 || p.boxCount > kBoxCount)
+                return QStringLiteral("box count %1 at offset 69 is outside 0..16").arg(p.boxCount);
+            return QStringLiteral(
+                       "box count %1 at offset 69 does not match box mask %2 (%3 boxes: %4)")
+                .arg(p.boxCount)
+                .arg(Hex(p.boxMask, 8))
+                .arg(std::popcount(p.boxMask))
+                .arg(BoxNumbers(p.boxMask));
+        case HeaderCheck::NegativeCount:
+            return QStringLiteral("sample count %1 at offset 67 is negative").arg(p.sampleCount);
+        case HeaderCheck::ShortHeader:
+            return QStringLiteral(
+                       "the file is %1 bytes, shorter than the %2-byte header of %3 boxes")
+                .arg(p.size)
+                .arg(TestHeaderSize(p.boxCount))
+                .arg(p.boxCount);
+        case HeaderCheck::WrongEndMark:
+            return QStringLiteral("no end mark 5D 5C 5B 5A at offset %1, after the %2 box records")
+                .arg(TestHeaderSize(p.boxCount) - 4)
+                .arg(p.boxCount);
+        case HeaderCheck::MissingSamples: {
+            const qint64 held = p.boxCount == 0 ? 0
+                                                : (p.size - TestHeaderSize(p.boxCount)) /
+                                                      SampleRecordSize(p.boxCount);
+            return QStringLiteral("the header counts %1 samples, the file holds %2 complete ones")
+                .arg(p.sampleCount)
+                .arg(held);
+        }
+    }
+    return {};
+}
+
+// Every block names its box; a block of another box means the records have slipped.
+QStringList BlockProblems(const QString& path, const TestHeader& h) {
+    QStringList lines;
+    QFile file(path);
+    if (!file.open(kReadFlags)) return {QStringLiteral("the file cannot be read again")};
+    int wrong = 0;
+    for (int n = 1; n <= h.SampleCount; ++n) {
+        int i = 0;
+        for (int jh = 0; jh < kBoxCount; ++jh) {
+            if (!((h.BoxMask >> jh) & 1u)) continue;
+            const QByteArray b =
+                ReadAt(file, SampleRecordOffset(h.BoxCount, n) + qint64{i} * kSampleBlockSize, 2);
+            const int16_t box = ByteReader(b).I16();
+            if (box != jh && ++wrong <= kMaxBlockLines)
+                lines.append(
+                    QStringLiteral("sample %1, block %2: box number %3, the header has box %4")
+                        .arg(n)
+                        .arg(i + 1)
+                        .arg(box + 1)
+                        .arg(jh + 1));
+            ++i;
+        }
+    }
+    if (wrong > kMaxBlockLines)
+        lines.append(
+            QStringLiteral("... and %1 more blocks of the wrong box").arg(wrong - kMaxBlockLines));
+    return lines;
+}
+
+// The boxes whose records CheckParams refuses, each judged alone.
+QStringList UnusableBoxes(const QString& path) {
+    QFile file(path);
+    if (!file.open(kReadFlags)) return {};
+    const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
+    ByteReader in(bytes);
+    QStringList lines;
+    for (int i = 0; i < kBoxCount; ++i) {
+        BoxRecords table{};
+        SetDefaultParams(table);
+        if (!ReadBoxRecord(in, table[static_cast<size_t>(i)])) break;
+        if (!CheckParams(table))
+            lines.append(
+                QStringLiteral(
+                    "box %1: unusable parameters (a zero scale, gauge resistance, gauge "
+                    "factor, modulus, Poisson's ratio or correction, or points outside 1..10)")
+                    .arg(i + 1));
+    }
+    return lines;
+}
+
+}  // namespace
+
+QStringList TestFileProblems(const QString& path, const FileProbe& probe) {
+    TestHeader h;
+    const HeaderCheck check = ParseTestHeader(path, h);
+    if (check != HeaderCheck::Ok) return {HeaderProblem(check, probe)};
+    return BlockProblems(path, h);
+}
+
+QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
+    AppContext scratch;
+    switch (LoadConfig(scratch, path)) {
+        case ConfigStatus::Loaded:
+            return {};
+        case ConfigStatus::Missing:
+            return {QStringLiteral("the file is empty")};
+        case ConfigStatus::WrongMarker:
+            return {QStringLiteral("no marker \"88888888\" at offset 20")};
+        case ConfigStatus::Truncated:
+            return {
+                QStringLiteral("the file is %1 bytes, shorter than the %2 bytes of the fixed part")
+                    .arg(probe.size)
+                    .arg(kConfigNameOffset)};
+        case ConfigStatus::NoEndText:
+            return QStringList{QStringLiteral("no \"END\" at offset 50312")} + UnusableBoxes(path);
+        case ConfigStatus::BadParams:
+            return UnusableBoxes(path);
+    }
+    return {};
+}
+
+QStringList FileProblems(const QString& path, const FileProbe& probe) {
+    switch (probe.kind) {
+        case FileKind::Empty:
+            return {QStringLiteral("the file is empty")};
+        case FileKind::Foreign:
+            return {
+                QStringLiteral("not a file of this program: no marker \"88888888\" at offset 20")};
+        case FileKind::TestFile:
+            return TestFileProblems(path, probe);
+        case FileKind::ConfigFile:
+            return ConfigFileProblems(path, probe);
+    }
+    return {};
+}
+
+}  // namespace zt::cli

@@ -1,0 +1,85 @@
+#include "file_probe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/byte_io.h"
+#include "model/config_file.h"
+#include "model/file_io.h"
+#include "model/file_marks.h"
+#include "model/ole_date.h"
+#include "model/test_file.h"
+#include "model/test_header.h"
+
+namespace zt::cli {
+namespace {
+
+const QByteArray kEndMarkBytes("\x5D\x5C\x5B\x5A", 4);
+
+bool EndMarkAt(QFile& file, int boxes) {
+    return ReadAt(file, TestHeaderSize(boxes) - 4, 4) == kEndMarkBytes;
+}
+
+// Both kinds start alike; the test file's end mark after its records, or the
+// configuration file's "END" at its fixed place, tells them apart. A file damaged in
+// both places is judged by the bytes after the marker: a test file has its (blank
+// padded) header text there, a configuration file its balance time and box mask, which
+// hold zero bytes.
+FileKind KindOf(QFile& file, const QByteArray& fixed, int16_t boxes) {
+    if (boxes >= 0 && boxes <= kBoxCount && EndMarkAt(file, boxes)) return FileKind::TestFile;
+    if (ReadAt(file, kConfigEndOffset, 3) == "END") return FileKind::ConfigFile;
+    for (int k = 0; k <= kBoxCount; ++k) {
+        if (EndMarkAt(file, k)) return FileKind::TestFile;
+    }
+    return fixed.mid(28, 21).contains('\0') ? FileKind::ConfigFile : FileKind::TestFile;
+}
+
+}  // namespace
+
+bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        err << path << ": no such file\n";
+        return false;
+    }
+    if (info.isDir()) {
+        err << path << ": is a folder, not a file\n";
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(kReadFlags)) {
+        err << path << ": cannot be read: " << file.errorString() << "\n";
+        return false;
+    }
+    probe.size = file.size();
+    if (probe.size == 0) {
+        probe.kind = FileKind::Empty;
+        return true;
+    }
+    const QByteArray fixed = ReadAt(file, 0, kFixedHeaderSize);
+    if (fixed.mid(kFileMagicSize, kFileMarkerSize) != kFileMarker) {
+        probe.kind = FileKind::Foreign;
+        return true;
+    }
+    ByteReader in(fixed);
+    in.Skip(static_cast<size_t>(kSampleCountOffset));
+    probe.sampleCount = in.I16();
+    probe.boxCount = in.I16();
+    probe.boxMask = in.U32();
+    probe.kind = KindOf(file, fixed, probe.boxCount);
+    return true;
+}
+
+QString BoxNumbers(uint32_t mask) {
+    QStringList boxes;
+    for (int i = 0; i < 32; ++i) {
+        if ((mask >> i) & 1u) boxes.append(QString::number(i + 1));
+    }
+    return boxes.isEmpty() ? QStringLiteral("none") : boxes.join(QStringLiteral(", "));
+}
+
+QString DateText(double oleDate) {
+    return FromOleDate(oleDate).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace zt::cli

@@ -1,0 +1,161 @@
+// zt4610-tool run as a program on files the model writes, and on damaged copies.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <functional>
+
+#include "model/config_file.h"
+#include "model/test_file.h"
+#include "model_fixture.h"
+
+namespace zt {
+namespace {
+
+using testing::FileBytes;
+using testing::FillPass;
+using testing::PutI16;
+using testing::SetUpTest;
+using testing::WriteBytes;
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result Tool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(ZT_TOOL_PATH), args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class ToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test = dir.filePath("run.TST");
+        config = dir.filePath("4610.ztc");
+        SetUpTest(ctx, {0, 4, 15});
+        ASSERT_TRUE(CreateTestHeader(ctx, test));
+        for (int k = 1; k <= 3; ++k) {
+            FillPass(ctx, k, k == 2 ? QString() : QStringLiteral("加载-%1").arg(k));
+            ctx.SampleBlocks[4].Readings[2] = kOverflowMark;
+            ASSERT_EQ(AppendSample(ctx, test), AppendStatus::Ok);
+        }
+        ctx.DataFolder = dir.path();
+        ctx.ComPortNo = 2;
+        ctx.TestFileName = test;
+        ASSERT_TRUE(SaveConfig(ctx, config));
+    }
+    QTemporaryDir dir;
+    AppContext ctx;
+    QString test;
+    QString config;
+};
+
+TEST_F(ToolTest, CheckAcceptsWhatTheProgramWrites) {
+    for (const QString& path : {test, config}) {
+        const Result r = Tool({"check", path});
+        EXPECT_EQ(r.code, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("valid")) << r.out.toStdString();
+    }
+    // The kind comes from the bytes, not the name.
+    const QString renamed = dir.filePath("looks-like.TST");
+    ASSERT_TRUE(QFile::copy(config, renamed));
+    EXPECT_TRUE(Tool({"check", renamed}).out.contains("valid configuration file"));
+}
+
+TEST_F(ToolTest, CheckRefusesEachDamageWithALine) {
+    const QByteArray goodTest = FileBytes(test);
+    const QByteArray goodConfig = FileBytes(config);
+    struct Case {
+        const char* name;
+        bool isTest;
+        std::function<void(QByteArray&)> damage;
+        const char* says;
+    };
+    const qsizetype endMark = TestHeaderSize(3) - 4;
+    const Case cases[] = {
+        {"test marker", true, [](QByteArray& b) { b[21] = 'x'; }, "marker"},
+        {"test end mark", true, [&](QByteArray& b) { b[endMark] = 0; }, "end mark"},
+        {"N against mask", true, [](QByteArray& b) { PutI16(b, 69, 2); }, "box mask"},
+        {"negative count", true, [](QByteArray& b) { PutI16(b, 67, -1); }, "negative"},
+        {"cut in the header", true, [](QByteArray& b) { b.truncate(5000); }, "shorter than"},
+        {"cut in the samples", true, [](QByteArray& b) { b.chop(300); }, "holds 2 complete"},
+        {"block of another box", true,
+         [](QByteArray& b) { PutI16(b, SampleRecordOffset(3, 2) + 275, 9); }, "sample 2, block 2"},
+        {"config end text", false, [](QByteArray& b) { b[50312] = 'e'; }, "END"},
+        {"config box 6 unusable", false,
+         [](QByteArray& b) { b.replace(40 + 5 * kBoxRecordSize + 1427, 4, QByteArray(4, '\0')); },
+         "box 6"},
+        {"config cut", false, [](QByteArray& b) { b.truncate(50000); }, "shorter than"},
+        {"empty", true, [](QByteArray& b) { b.clear(); }, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.isTest ? goodTest : goodConfig;
+        c.damage(bytes);
+        const QString path = dir.filePath("damaged");
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const Result r = Tool({"check", path});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.out.contains(c.says)) << r.out.toStdString();
+        EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
+        EXPECT_EQ(Tool({"info", path}).code, 1);
+    }
+}
+
+TEST_F(ToolTest, InfoSummarisesBothKinds) {
+    const Result t = Tool({"info", test});
+    EXPECT_EQ(t.code, 0);
+    for (const char* s : {"test data file", "3 (1, 5, 16)", "samples:       3",
+                          "2 of 3 samples have a note", "first sample:", "last sample:"})
+        EXPECT_TRUE(t.out.contains(s)) << s << "\n" << t.out.toStdString();
+    const Result c = Tool({"info", config});
+    EXPECT_EQ(c.code, 0);
+    for (const char* s :
+         {"configuration file", "COM2", "0 (compact)", "boxes 1, 5, 16", " 16  1-10"})
+        EXPECT_TRUE(c.out.contains(s)) << s << "\n" << c.out.toStdString();
+    EXPECT_TRUE(c.out.contains(test));
+}
+
+TEST_F(ToolTest, DumpPrintsTheReadingsOfASample) {
+    const Result last = Tool({"dump", test});
+    EXPECT_EQ(last.code, 0);
+    EXPECT_TRUE(last.out.startsWith("sample 3 of 3\n")) << last.out.toStdString();
+    EXPECT_TRUE(last.out.contains("note \"加载-3\""));
+    EXPECT_TRUE(last.out.contains("point  3  999999  (overflow)"));
+    EXPECT_TRUE(last.out.contains("point 10  3159"));  // pass 3, box 16, point 10
+    const Result second = Tool({"dump", test, "--sample", "2"});
+    EXPECT_TRUE(second.out.startsWith("sample 2 of 3\n"));
+    EXPECT_EQ(Tool({"dump", test, "--sample", "4"}).code, 1);
+    EXPECT_EQ(Tool({"dump", config}).code, 1);
+}
+
+TEST_F(ToolTest, UsageAndMissingFiles) {
+    const Result help = Tool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* s : {"info", "check", "dump"})
+        EXPECT_TRUE(help.out.contains(s));
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    for (const Case& c : {Case{{}, 2},
+                          {{"frobnicate"}, 2},
+                          {{"check"}, 2},
+                          {{"dump", "x", "--sample", "abc"}, 2},
+                          {{"check", dir.filePath("none.TST")}, 2},
+                          {{"info", dir.path()}, 2},
+                          {{"dump", dir.filePath("none.TST")}, 2}}) {
+        const Result r = Tool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_TRUE(Tool({"check", dir.filePath("none.TST")}).err.contains("no such file"));
+}
+
+}  // namespace
+}  // namespace zt
