@@ -1,0 +1,38 @@
+#include "export_fields.h"
+
+#include <algorithm>
+
+#include "model/gbk_text.h"
+
+namespace zt {
+namespace {
+
+bool IsAscii(const char* bytes, qsizetype n) {
+    return std::all_of(bytes, bytes + n,
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
+QString StoredNoteText(const NoteText& note) {
+    const char* bytes = note.bytes.data();
+    const auto end = std::find(bytes, bytes + NoteText::kWidth, '\0');
+    const auto n = static_cast<qsizetype>(end - bytes);
+    // GBK keeps ASCII as it is; most notes are plain ASCII and skip the converter.
+    if (IsAscii(bytes, n)) return QString::fromLatin1(bytes, n);
+    return DecodeGbk(QByteArray(bytes, n));
+}
+
+void AppendColumn(QByteArray& line, const QString& text, int width) {
+    const QString field = text.leftJustified(width, u' ', true);
+    if (IsAscii(field))
+        line.append(field.toLatin1());
+    else
+        line.append(EncodeGbk(field));
+}
+
+}  // namespace zt

@@ -1,0 +1,20 @@
+#pragma once
+// Field helpers both exports share.
+
+#include <QByteArray>
+#include <QString>
+
+#include "model/sample_block.h"
+
+namespace zt {
+
+// The note of a block as it is stored, blanks kept: the exports write it untrimmed. A
+// NUL ends it, as it ends every stored text field.
+[[nodiscard]] QString StoredNoteText(const NoteText& note);
+
+// Appends text cut or padded with blanks to `width` characters, in GBK. Widths count
+// characters, not bytes: that is how the head line's Chinese titles come to stand over
+// their columns ("采样时间" in 26 characters is 30 bytes, as wide as a time).
+void AppendColumn(QByteArray& line, const QString& text, int width);
+
+}  // namespace zt

@@ -1,0 +1,56 @@
+#include "export_file.h"
+
+#include <QFileInfo>
+
+namespace zt {
+namespace {
+
+constexpr qsizetype kPieceSize = 1 << 20;
+
+}  // namespace
+
+bool MayReplace(const QString& path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && !info.isDir() && (!info.exists() || info.isWritable());
+}
+
+bool WorkingListValid(const AppContext& ctx) {
+    if (ctx.WorkingBoxCount < 0 || ctx.WorkingBoxCount > kBoxCount) return false;
+    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+        const int b = WorkingBox(ctx, i);
+        if (b < 0 || b >= kBoxCount) return false;
+    }
+    return true;
+}
+
+ExportFile::ExportFile(const QString& path) : file_(path) {}
+
+bool ExportFile::Open() {
+    // Unbuffered: every write is checked here, none is left to a buffer that could fail
+    // unnoticed when it is flushed.
+    ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    pending_.reserve(kPieceSize + 4096);
+    return ok_;
+}
+
+void ExportFile::Append(const QByteArray& bytes) {
+    pending_.append(bytes);
+    if (pending_.size() >= kPieceSize) Flush();
+}
+
+void ExportFile::Flush() {
+    if (ok_ && !pending_.isEmpty()) ok_ = file_.write(pending_) == pending_.size();
+    pending_.clear();
+}
+
+bool ExportFile::Commit() {
+    Flush();
+    if (!ok_) {
+        file_.cancelWriting();
+        (void)file_.commit();
+        return false;
+    }
+    return file_.commit();
+}
+
+}  // namespace zt

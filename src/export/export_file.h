@@ -1,0 +1,42 @@
+#pragma once
+// Where an export may write, and how a text export reaches the disk.
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include "model/app_context.h"
+
+namespace zt {
+
+// False for a file that exists but may not be written: an export never replaces a
+// read-only file behind the operator's back.
+[[nodiscard]] bool MayReplace(const QString& path);
+
+// The working boxes as 0-based numbers, or false when the list could not address the
+// sample blocks.
+[[nodiscard]] bool WorkingListValid(const AppContext& ctx);
+[[nodiscard]] inline int WorkingBox(const AppContext& ctx, int i) {
+    return ctx.WorkingBoxes[static_cast<size_t>(i)] - 1;
+}
+
+// Collects bytes and writes them in large pieces to a file that replaces the target
+// only on Commit, so that a full disk leaves the old file, never half a new one.
+class ExportFile {
+  public:
+    explicit ExportFile(const QString& path);
+
+    [[nodiscard]] bool Open();
+    void Append(const QByteArray& bytes);
+    // Everything written and the file in place.
+    [[nodiscard]] bool Commit();
+
+  private:
+    void Flush();
+
+    QSaveFile file_;
+    QByteArray pending_;
+    bool ok_ = true;
+};
+
+}  // namespace zt

@@ -1,0 +1,26 @@
+#pragma once
+// The text export: the values of the sample on show, or of every stored sample, in a
+// GBK text file with CR LF line ends that other programs read by its fixed columns.
+
+#include <QString>
+
+#include "export_progress.h"
+#include "model/app_context.h"
+
+namespace zt {
+
+// Writes the head line and, for each working box, its number line and value lines: one
+// for the sample in SampleBlocks, or with `all` one per stored sample of TestFileName
+// followed by a line of hyphens. The values are those of `mode` (the rosette mode writes
+// strains) with the context's DotString.
+//
+// With `all`, each stored sample is read once for all boxes; the status sink gets the
+// progress after each, and the file receives exactly the bytes of a box-by-box walk.
+// The context is not changed: SampleBlocks still hold the sample on show. The file is
+// replaced only when it has been written completely; an existing file that is not
+// writable is refused. The status sink gets "处理文本结束." when all went well.
+[[nodiscard]] ExportStatus ExportText(const AppContext& ctx, const QString& path,
+                                      DisplayModeCode mode, bool all,
+                                      const StatusSink& status = {});
+
+}  // namespace zt

@@ -1,0 +1,142 @@
+#include "workbook_export.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <vector>
+
+#include "export_file.h"
+#include "stored_samples.h"
+#include "workbook_rows.h"
+
+namespace zt {
+namespace {
+
+constexpr double kTimeWidth = 20;
+constexpr double kNoteWidth = 24;
+constexpr double kValueWidth = 11;
+constexpr lxw_col_t kLastWideColumn = 160;
+
+// The workbook being written under a passing name beside its target. Whatever way the
+// export ends, nothing but a complete workbook is left behind.
+class PartialWorkbook {
+  public:
+    explicit PartialWorkbook(const QString& target) {
+        // Only the unique name is wanted: the writer creates the file itself, with the
+        // permissions any new file gets.
+        const QFileInfo info(target);
+        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".XXXXXX"));
+        if (!reserve.open()) return;
+        name_ = QFile::encodeName(reserve.fileName());
+        reserve.close();
+        // Large exports keep their worksheet data in temporary files: beside the
+        // workbook, where there is room for it, rather than in a /tmp that may live in
+        // memory.
+        folder_ = QFile::encodeName(info.absolutePath());
+        lxw_workbook_options options{LXW_TRUE, folder_.data(), LXW_FALSE};
+        book_ = workbook_new_opt(name_.constData(), &options);
+    }
+    ~PartialWorkbook() {
+        if (book_) lxw_workbook_free(book_);
+        if (!name_.isEmpty()) (void)std::remove(name_.constData());
+    }
+    PartialWorkbook(const PartialWorkbook&) = delete;
+    PartialWorkbook& operator=(const PartialWorkbook&) = delete;
+
+    [[nodiscard]] lxw_workbook* Book() const { return book_; }
+
+    // Writes the workbook out and puts it in the target's place.
+    [[nodiscard]] bool Finish(const QString& target) {
+        const lxw_error closed = workbook_close(book_);  // frees the workbook in any case
+        book_ = nullptr;
+        if (closed != LXW_NO_ERROR) return false;
+        if (std::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+  private:
+    QByteArray name_;
+    QByteArray folder_;
+    lxw_workbook* book_ = nullptr;
+};
+
+bool WriteRow(lxw_worksheet* sheet, lxw_row_t row, const QStringList& cells) {
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        if (cells[c].isEmpty()) continue;  // an empty cell is not written at all
+        const QByteArray text = cells[c].toUtf8();
+        if (worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), text.constData(),
+                                   nullptr) != LXW_NO_ERROR)
+            return false;
+    }
+    return true;
+}
+
+bool SetWidths(lxw_worksheet* sheet, bool rosettes) {
+    bool ok = worksheet_set_column(sheet, 0, 0, kTimeWidth, nullptr) == LXW_NO_ERROR;
+    const lxw_col_t firstValue = rosettes ? 1 : 2;
+    if (!rosettes)
+        ok = ok && worksheet_set_column(sheet, 1, 1, kNoteWidth, nullptr) == LXW_NO_ERROR;
+    return ok && worksheet_set_column(sheet, firstValue, kLastWideColumn, kValueWidth, nullptr) ==
+                     LXW_NO_ERROR;
+}
+
+QStringList HeadOf(int box, const BoxParams& params, bool rosettes) {
+    if (!rosettes) return PointSheetHead(box, params);
+    return HasRosetteSheet(params) ? RosetteSheetHead(params) : QStringList();
+}
+
+QStringList RowOf(const AppContext& sample, int box, bool rosettes, DisplayModeCode mode) {
+    const auto b = static_cast<size_t>(box);
+    const BoxParams& params = sample.BoxTable[b];
+    if (!rosettes) return PointSheetRow(params, sample.SampleBlocks[b], mode, sample.DotString);
+    return HasRosetteSheet(params) ? RosetteSheetRow(box, params, sample.SampleBlocks[b])
+                                   : QStringList();
+}
+
+ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayModeCode mode,
+                          const StatusSink& status) {
+    const bool rosettes = mode == DisplayModeCode::Rosettes;
+    std::vector<lxw_worksheet*> sheets;
+    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+        const int box = WorkingBox(ctx, i);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(box).toUtf8().constData());
+        if (!sheet || !SetWidths(sheet, rosettes) ||
+            !WriteRow(sheet, 0, HeadOf(box, ctx.BoxTable[static_cast<size_t>(box)], rosettes)))
+            return ExportStatus::WriteFailed;
+        sheets.push_back(sheet);
+    }
+    // Rows go out in order within each sheet, which is all the constant-memory writer
+    // asks for: every sample is read once and lands in all sheets.
+    return ForEachStoredSample(
+        ctx,
+        [&](const AppContext& sample, int s) {
+            for (int i = 0; i < sample.WorkingBoxCount; ++i)
+                if (!WriteRow(sheets[static_cast<size_t>(i)], static_cast<lxw_row_t>(s),
+                              RowOf(sample, WorkingBox(sample, i), rosettes, mode)))
+                    return ExportStatus::WriteFailed;
+            return ExportStatus::Ok;
+        },
+        status);
+}
+
+}  // namespace
+
+ExportStatus ExportSpreadsheet(const AppContext& ctx, const QString& chosenPath,
+                               DisplayModeCode mode, const StatusSink& status) {
+    if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
+    const QString path = WorkbookPath(chosenPath);
+    if (!MayReplace(path)) return ExportStatus::WriteFailed;
+    PartialWorkbook part(path);
+    if (!part.Book()) return ExportStatus::WriteFailed;
+    const ExportStatus filled = FillWorkbook(ctx, part.Book(), mode, status);
+    if (filled != ExportStatus::Ok) return filled;
+    return part.Finish(path) ? ExportStatus::Ok : ExportStatus::WriteFailed;
+}
+
+}  // namespace zt

@@ -1,0 +1,88 @@
+#include "workbook_rows.h"
+
+#include <QCoreApplication>
+
+#include "compute/date_format.h"
+#include "compute/point_values.h"
+#include "compute/rosette_rows.h"
+#include "export_fields.h"
+
+namespace zt {
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("zt::WorkbookExport", text);
+}
+
+// A number as the old sheets headed their columns: with one leading blank.
+QString Spaced(int v) {
+    return u' ' + QString::number(v);
+}
+
+}  // namespace
+
+QString WorkbookPath(const QString& chosenPath) {
+    const qsizetype nameStart =
+        std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\')) + 1;
+    const qsizetype dot = chosenPath.lastIndexOf(u'.');
+    // A leading dot names a hidden file; it is not an extension.
+    const QString stem = dot > nameStart ? chosenPath.left(dot) : chosenPath;
+    return stem + QStringLiteral(".xlsx");
+}
+
+QString SheetName(int box) {
+    return QString::number(box + 1) + Tr("号机箱");
+}
+
+std::vector<int> ListedPoints(const BoxParams& params) {
+    std::vector<int> points;
+    for (int p = std::max<int>(0, params.FirstPoint); p <= params.LastPoint && p < kBoxPoints; ++p)
+        if (params.DisplaySwitch[static_cast<size_t>(p)] == 0) points.push_back(p);
+    return points;
+}
+
+QStringList PointSheetHead(int box, const BoxParams& params) {
+    QStringList head{Tr("采样时间"), Tr("试验状态")};
+    for (const int p : ListedPoints(params))
+        head.append(Spaced(box + 1) + u'-' + Spaced(p + 1));
+    return head;
+}
+
+QStringList PointSheetRow(const BoxParams& params, const SampleBlock& block, DisplayModeCode mode,
+                          const QString& dotString) {
+    QStringList row{FormatOleDate(block.SampleTime, DatePattern::Slashed),
+                    StoredNoteText(block.SampleNote)};
+    for (const int p : ListedPoints(params))
+        row.append(MakePointText(params, block, p, mode, dotString).ExportText());
+    return row;
+}
+
+bool HasRosetteSheet(const BoxParams& params) {
+    return DefinedRosetteCount(params) > 0;
+}
+
+QStringList RosetteSheetHead(const BoxParams& params) {
+    QStringList head{Tr("采样时间")};
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const int type = params.RosetteType[static_cast<size_t>(k)];
+        if (!IsRosetteType(type)) continue;
+        head << RosetteTypeName(type) << QStringLiteral("ε1(με)") << QStringLiteral("ε2(με)")
+             << QStringLiteral("σ1(MPa)") << QStringLiteral("σ2(MPa)")
+             << QStringLiteral("τ_Max(MPa)") << QStringLiteral("ψ(°)");
+    }
+    return head;
+}
+
+QStringList RosetteSheetRow(int box, const BoxParams& params, const SampleBlock& block) {
+    QStringList row{FormatOleDate(block.SampleTime, DatePattern::Dashed)};
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const std::optional<RosetteRow> r = MakeRosetteRow(box, params, block, k);
+        if (!r) continue;
+        row.append(QString());
+        for (const QString& v : r->Values)
+            row.append(v);
+    }
+    return row;
+}
+
+}  // namespace zt

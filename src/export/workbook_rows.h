@@ -1,0 +1,39 @@
+#pragma once
+// The cell texts of the workbook export, apart from the writer: one worksheet per working
+// box, one row per stored sample. Point sheets serve the strain, stress and measured
+// modes; the rosette mode writes rosette sheets.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "model/app_context.h"
+
+namespace zt {
+
+// The workbook's name: the chosen name with its extension replaced by ".xlsx", or with
+// ".xlsx" appended when it has none. A workbook whose name does not match its format
+// is refused or warned about by spreadsheet programs.
+[[nodiscard]] QString WorkbookPath(const QString& chosenPath);
+// "3号机箱" for box number 2.
+[[nodiscard]] QString SheetName(int box);
+
+// The points of a point sheet: FirstPoint..LastPoint whose display switch is on.
+[[nodiscard]] std::vector<int> ListedPoints(const BoxParams& params);
+// "采样时间", "试验状态", then " 3- 5" for box number 2, point 4, and so on.
+[[nodiscard]] QStringList PointSheetHead(int box, const BoxParams& params);
+// The time in " YYYY/M/D HH:MM", the note as stored, then the listed points as the exports
+// write them ("nobalance", "overflow" or the value of the mode).
+[[nodiscard]] QStringList PointSheetRow(const BoxParams& params, const SampleBlock& block,
+                                        DisplayModeCode mode, const QString& dotString);
+
+// A box without rosette groups of type 1..5 gets an empty rosette sheet.
+[[nodiscard]] bool HasRosetteSheet(const BoxParams& params);
+// "采样时间", then per defined group its type name and the six value heads.
+[[nodiscard]] QStringList RosetteSheetHead(const BoxParams& params);
+// The time in "YYYY-MM-DD HH:MM:SS", then per defined group an empty cell and its six
+// values; the cells of a value the rosette has not stay empty.
+[[nodiscard]] QStringList RosetteSheetRow(int box, const BoxParams& params,
+                                          const SampleBlock& block);
+
+}  // namespace zt

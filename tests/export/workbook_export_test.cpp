@@ -1,0 +1,195 @@
+// The workbook export, read back from the written .xlsx: sheet names, heads, cell texts,
+// the rosette sheets, and that a failure leaves neither half a workbook nor a damaged
+// old one.
+
+#include "export/workbook_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "export/workbook_rows.h"
+#include "export_fixture.h"
+#include "xlsx_read_back.h"
+
+namespace zt {
+namespace {
+
+using namespace zt::testing;
+using Mode = DisplayModeCode;
+
+TEST(WorkbookPathTest, TheExtensionBecomesXlsx) {
+    const struct {
+        const char* chosen;
+        const char* workbook;
+    } cases[] = {
+        {"/data/run.txt", "/data/run.xlsx"},
+        {"/data/run.TXT", "/data/run.xlsx"},
+        {"/data/run", "/data/run.xlsx"},
+        {"/data/run.xls", "/data/run.xlsx"},
+        {"/data/run.xlsx", "/data/run.xlsx"},
+        {"/data/run.1.DOC", "/data/run.1.xlsx"},
+        {"/data/my.dir/run", "/data/my.dir/run.xlsx"},
+        {"/data/.run", "/data/.run.xlsx"},
+        {"C:\\old.dir\\run", "C:\\old.dir\\run.xlsx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorkbookPath(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.workbook))
+            << c.chosen;
+}
+
+class WorkbookExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    std::vector<SheetCells> Export(const AppContext& ctx, Mode mode) {
+        EXPECT_EQ(ExportSpreadsheet(ctx, Path("out.TXT"), mode), ExportStatus::Ok);
+        return ReadWorkbook(Path("out.xlsx")).value_or(std::vector<SheetCells>{});
+    }
+    QStringList Entries() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir_;
+};
+
+QStringList Strings(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* t : texts)
+        list.append(QString::fromUtf8(t));
+    return list;
+}
+
+TEST_F(WorkbookExportTest, PointSheetsNamesHeadsAndRows) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 2});
+    BoxParams& box3 = ctx.BoxTable[2];
+    box3.FirstPoint = 1;
+    box3.LastPoint = 6;
+    box3.DisplaySwitch[2] = 1;
+    box3.DisplaySwitch[3] = 1;
+    box3.Unbalanced[5] = 1;
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 3, [](AppContext& c, int n) {
+        if (n == 2) c.SampleBlocks[2].Readings[4] = kOverflowMark;
+    }));
+    const std::vector<SheetCells> sheets = Export(ctx, Mode::Strain);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("1号机箱"));
+    EXPECT_EQ(sheets[1].name, QStringLiteral("3号机箱"));
+    EXPECT_EQ(sheets[0].Row(1), Strings({"采样时间", "试验状态", " 1- 1", " 1- 2", " 1- 3", " 1- 4",
+                                         " 1- 5", " 1- 6", " 1- 7", " 1- 8", " 1- 9", " 1- 10"}));
+    // Points 3 and 4 are switched off; points 2, 5, 6, 7 remain.
+    EXPECT_EQ(sheets[1].Row(1),
+              Strings({"采样时间", "试验状态", " 3- 2", " 3- 5", " 3- 6", " 3- 7"}));
+    for (const SheetCells& sheet : sheets)
+        EXPECT_EQ(sheet.RowCount(), 4) << sheet.name.toStdString();
+    EXPECT_EQ(sheets[0].Row(2).mid(0, 3),
+              Strings({" 2005/3/7 09:06", "pass 1               ", "1000"}));
+    EXPECT_EQ(sheets[1].Row(2), Strings({" 2005/3/7 09:06", "pass 1               ", "1021", "1024",
+                                         "nobalance", "1026"}));
+    EXPECT_EQ(sheets[1].Row(3), Strings({" 2005/3/7 09:07", "pass 2               ", "2021",
+                                         "overflow", "nobalance", "2026"}));
+}
+
+TEST_F(WorkbookExportTest, StressAndMeasuredSheetsCarryTheirModeTexts) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {4});
+    ctx.DotString = QStringLiteral("0.0");
+    ctx.BoxTable[4].LastPoint = 1;
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 1, [](AppContext& c, int) {
+        c.SampleBlocks[4].Readings[0] = 100;
+        c.SampleBlocks[4].Readings[1] = -37;
+    }));
+    EXPECT_EQ(Export(ctx, Mode::Stress).at(0).Row(2).mid(2), Strings({"2.0E01", "-7.0E00"}));
+    EXPECT_EQ(Export(ctx, Mode::Measured).at(0).Row(2).mid(2), Strings({"100.0", "-37.0"}));
+}
+
+TEST_F(WorkbookExportTest, RosetteSheets) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1});
+    BoxParams& b = ctx.BoxTable[0];
+    const auto define = [&b](int k, int type, std::array<int16_t, 3> points) {
+        b.RosetteType[k] = static_cast<int16_t>(type);
+        b.RosettePoint1[k] = points[0];
+        b.RosettePoint2[k] = points[1];
+        b.RosettePoint3[k] = points[2];
+    };
+    define(0, 2, {1, 2, 3});
+    define(3, 1, {5, 6, 0});
+    define(5, 3, {8, 9, 10});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 2, [](AppContext& c, int) {
+        auto& r = c.SampleBlocks[0].Readings;
+        r[0] = 100, r[1] = 50, r[2] = -100;  // 三片直角
+        r[4] = 300, r[5] = -100;             // 两片直角
+        r[7] = kOverflowMark;                // makes the 等 角 形 rosette invalid
+    }));
+    const std::vector<SheetCells> sheets = Export(ctx, Mode::Rosettes);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("1号机箱"));
+    const QStringList values =
+        Strings({"ε1(με)", "ε2(με)", "σ1(MPa)", "σ2(MPa)", "τ_Max(MPa)", "ψ(°)"});
+    EXPECT_EQ(sheets[0].Row(1), QStringList{QStringLiteral("采样时间")}
+                                    << QStringLiteral("三片直角") << values
+                                    << QStringLiteral("两片直角") << values
+                                    << QStringLiteral("等 角 形") << values);
+    for (int row : {2, 3}) {
+        // The name column stays empty; type 1 has no shear and no angle; the invalid
+        // rosette leaves all six values empty.
+        EXPECT_EQ(sheets[0].Row(row), (QStringList{row == 2 ? QStringLiteral("2005-03-07 09:06:02")
+                                                            : QStringLiteral("2005-03-07 09:07:02")}
+                                       << Strings({"", "112", "-112", "17.47", "-17.47", "17.47",
+                                                   "13.28", "", "300", "-100", "59.03", "-3.47"})));
+    }
+    EXPECT_EQ(sheets[0].RowCount(), 3);
+    EXPECT_EQ(sheets[1].name, QStringLiteral("2号机箱"));
+    EXPECT_TRUE(sheets[1].cells.isEmpty());
+}
+
+TEST_F(WorkbookExportTest, ProgressAfterEachSample) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 3));
+    QStringList shown;
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out"), Mode::Strain,
+                                [&](const QString& t) { shown.append(t); }),
+              ExportStatus::Ok);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("正在处理数据,请等待......33%"),
+                                  QStringLiteral("正在处理数据,请等待......67%"),
+                                  QStringLiteral("正在处理数据,请等待......100%")}));
+    EXPECT_TRUE(QFileInfo::exists(Path("out.xlsx")));
+}
+
+TEST_F(WorkbookExportTest, AnExistingWorkbookIsReplaced) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 2));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
+    ctx.BoxTable[0].LastPoint = 0;
+    const std::vector<SheetCells> sheets = Export(ctx, Mode::Strain);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].Row(1).size(), 3);
+    EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+TEST_F(WorkbookExportTest, FailuresLeaveNothingHalfWritten) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 4));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
+    const QByteArray good = FileBytes(Path("out.xlsx"));
+
+    ctx.SampleCount = 5;  // one more than the file holds
+    EXPECT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::ReadFailed);
+    EXPECT_EQ(FileBytes(Path("out.xlsx")), good);
+    ctx.SampleCount = 4;
+    EXPECT_EQ(ExportSpreadsheet(ctx, Path("missing/out.xlsx"), Mode::Strain),
+              ExportStatus::WriteFailed);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("taken.xlsx")));
+    EXPECT_EQ(ExportSpreadsheet(ctx, Path("taken.txt"), Mode::Strain), ExportStatus::WriteFailed);
+    EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+}  // namespace
+}  // namespace zt
