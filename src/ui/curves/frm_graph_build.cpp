@@ -68,8 +68,13 @@ void FrmGraphPrivate::BuildControls() {
     side->addLayout(pages, 1);
     FrameGrup[0] = Named(new QGroupBox(&w), Indexed("FrameGrup", 0));
     FrameGrup[1] = Named(new QGroupBox(&w), Indexed("FrameGrup", 1));
-    pages->addWidget(FrameGrup[0], 0, 0);
-    pages->addWidget(FrameGrup[1], 0, 0);
+    for (QGroupBox* page : FrameGrup) {
+        // The window keeps its size whichever page shows.
+        QSizePolicy policy = page->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(policy);
+        pages->addWidget(page, 0, 0);
+    }
 
     auto* channels = new QVBoxLayout(FrameGrup[0]);
     channels->setContentsMargins(4, 4, 4, 4);
@@ -106,13 +111,15 @@ void FrmGraphPrivate::BuildControls() {
         LblChY[c] = Named(new QLabel(tr("Y通道："), group), Indexed("LblChY", c));
         CmbCh1[c] = Named(new QComboBox(group), Indexed("CmbCh1", c));
         CmbCh2[c] = Named(new QComboBox(group), Indexed("CmbCh2", c));
+        // A long X-Y readout wraps rather than widening the window.
+        LblCurValue[c]->setWordWrap(true);
         grid->addWidget(ChkCurve[c], 0, 0);
-        grid->addWidget(LblColor[c], 0, 1, Qt::AlignLeft);
-        grid->addWidget(LblCurValue[c], 1, 0, 1, 2);
-        grid->addWidget(LblChX[c], 2, 0);
-        grid->addWidget(CmbCh1[c], 2, 1);
-        grid->addWidget(LblChY[c], 3, 0);
-        grid->addWidget(CmbCh2[c], 3, 1);
+        grid->addWidget(LblCurValue[c], 0, 1, 1, 2);
+        grid->addWidget(LblChX[c], 1, 0);
+        grid->addWidget(CmbCh1[c], 1, 1);
+        grid->addWidget(LblColor[c], 1, 2);
+        grid->addWidget(LblChY[c], 2, 0);
+        grid->addWidget(CmbCh2[c], 2, 1);
         grid->setColumnStretch(1, 1);
         channels->addWidget(group);
     }
