@@ -3,26 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zt {
 namespace {
 
 constexpr qint64 kCopyChunk = 4 << 20;
 
-}  // namespace
-
-QByteArray ReadAt(QFile& file, qint64 offset, qint64 n) {
-    if (offset < 0 || n <= 0 || !file.seek(offset)) return {};
-    QByteArray bytes = file.read(n);
-    return bytes;
-}
-
-bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes) {
-    return offset >= 0 && file.seek(offset) && file.write(bytes) == bytes.size();
-}
-
-bool CopyRange(QFile& source, qint64 offset, qint64 length, QIODevice& target) {
-    if (length <= 0) return length == 0;
+bool CopyByReading(QFile& source, qint64 offset, qint64 length, QFileDevice& target) {
     if (!source.seek(offset)) return false;
     QByteArray chunk(static_cast<qsizetype>(std::min(length, kCopyChunk)), '\0');
     while (length > 0) {
@@ -30,6 +18,42 @@ bool CopyRange(QFile& source, qint64 offset, qint64 length, QIODevice& target) {
         const qint64 got = source.read(chunk.data(), want);
         if (got != want || target.write(chunk.constData(), got) != got) return false;
         length -= got;
+    }
+    return true;
+}
+
+}  // namespace
+
+QByteArray ReadAt(QFile& file, qint64 offset, qint64 n) {
+    if (offset < 0 || n <= 0 || !file.seek(offset)) return {};
+    return file.read(n);
+}
+
+bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+    return offset >= 0 && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target) {
+    if (length <= 0) return length == 0;
+    const int in = source.handle();
+    const int out = target.handle();
+    if (in < 0 || out < 0 || !target.flush()) return false;
+    loff_t from = offset;
+    qint64 left = length;
+    while (left > 0) {
+        const ssize_t n = ::copy_file_range(in, &from, out, nullptr, static_cast<size_t>(left), 0);
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (n == 0) return false;  // the source ended early
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        // Not between these two files (another file system, an old kernel): read and
+        // write on from where the kernel stopped.
+        const off_t at = ::lseek(out, 0, SEEK_CUR);
+        return at >= 0 && target.seek(at) && CopyByReading(source, from, left, target);
     }
     return true;
 }

@@ -16,9 +16,10 @@ inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevic
 [[nodiscard]] QByteArray ReadAt(QFile& file, qint64 offset, qint64 n);
 // Writes all of bytes at offset.
 [[nodiscard]] bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes);
-// Copies length bytes from offset of source to the current position of target; false when
-// the source ends early or a write fails.
-[[nodiscard]] bool CopyRange(QFile& source, qint64 offset, qint64 length, QIODevice& target);
+// Copies length bytes from offset of source to the current position of target (opened
+// unbuffered); false when the source ends early or a write fails. The kernel copies
+// where it can, so the bytes never pass through this process.
+[[nodiscard]] bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target);
 // Flushes Qt's buffer and asks the kernel to put the file's data on the disk.
 [[nodiscard]] bool SyncToDisk(QFile& file);
 

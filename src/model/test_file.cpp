@@ -94,7 +94,7 @@ bool CreateTestHeader(const AppContext& ctx, const QString& path) {
 
 int16_t ReadSampleCount(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    if (path.isEmpty() || !file.open(kReadFlags)) return 0;
     const QByteArray bytes = ReadAt(file, kSampleCountOffset, 2);
     if (bytes.size() != 2) return 0;
     return ByteReader(bytes).I16();

@@ -48,7 +48,7 @@ HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
 
 HeaderCheck ParseTestHeader(const QString& path, TestHeader& h) {
     QFile file(path);
-    if (!file.open(kReadFlags)) return HeaderCheck::NoData;
+    if (path.isEmpty() || !file.open(kReadFlags)) return HeaderCheck::NoData;
     h.FileSize = file.size();
     if (h.FileSize == 0) return HeaderCheck::NoData;
 
