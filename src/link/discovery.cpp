@@ -173,4 +173,22 @@ int CheckBoxStates(BoxSession& s) {
     return result;
 }
 
+bool LineSurvey::AnyAnswered() const {
+    return std::any_of(answers.begin(), answers.end(), [](int a) { return a != kBoxAbsent; });
+}
+
+LineSurvey SurveyLine(BoxSession& s) {
+    LineSurvey survey;
+    SwitchBoxesToRemote(s, kStartupSettleMs);
+    for (int jh = 0; jh < kBoxCount; ++jh) {
+        s.panel.SetWaitSecondLine(Tr("查找机箱号:") + QString::number(jh + 1));
+        const int answer = QueryBoxState(s.link, jh);
+        survey.answers[static_cast<size_t>(jh)] = answer;
+        if (answer == kBoxBalanced || answer == kBoxUnbalanced) survey.mask |= 1u << jh;
+        s.clock.Pause(kBetweenBoxesMs);
+    }
+    SwitchWorkStatusToManual(s.link);
+    return survey;
+}
+
 }  // namespace zt

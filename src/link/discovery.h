@@ -1,6 +1,9 @@
 #pragma once
 // Finding the boxes on the line and checking their state.
 
+#include <array>
+#include <cstdint>
+
 #include "box_session.h"
 
 namespace zt {
@@ -28,5 +31,17 @@ void ClearBoxOnlineFlag(AppContext& ctx);
 // failing box. 1 when all answered balanced, 15 when there is no working box, otherwise
 // the code (8, 15, 0) of the last box that failed.
 [[nodiscard]] int CheckBoxStates(BoxSession& s);
+
+// What every address of a line answered to one status query, for a technician checking
+// the line without the desktop. The records are not touched.
+struct LineSurvey {
+    std::array<int, 16> answers{};  // 1, 8, 15, or 0 for no answer
+    uint32_t mask = 0;              // the boxes a search would take: answered 1 or 8
+
+    [[nodiscard]] bool AnyAnswered() const;
+};
+
+// Remote work as the start-up search does, one query per address 0..15, then local work.
+[[nodiscard]] LineSurvey SurveyLine(BoxSession& s);
 
 }  // namespace zt

@@ -243,3 +243,33 @@ TEST_F(CheckBoxStatesTest, ResultIsTheLastFailingBox) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST_F(DiscoveryTest, SurveyOfALineLeavesTheRecordsAlone) {
+    line.SetRequireRemote(true);
+    line.AddBox(0, BoxState::Balanced);
+    line.AddBox(5, BoxState::Unbalanced);
+    line.AddBox(9, BoxState::Error);
+    const auto before = ctx.BoxTable;
+    const LineSurvey survey = SurveyLine(session);
+    std::array<int, 16> want{};
+    want[0] = kBoxBalanced;
+    want[5] = kBoxUnbalanced;
+    want[9] = kBoxError;
+    EXPECT_EQ(survey.answers, want);
+    EXPECT_EQ(survey.mask, 0x21u);
+    EXPECT_TRUE(survey.AnyAnswered());
+    EXPECT_EQ(ctx.BoxTable, before);
+    EXPECT_FALSE(line.Box(0).Remote());  // back to local work
+    EXPECT_EQ(line.Log().back().kind, sim::FrameRecord::Kind::Local);
+
+    line.Box(9).SetState(BoxState::Silent);
+    line.Box(0).SetState(BoxState::Silent);
+    line.Box(5).SetState(BoxState::Silent);
+    EXPECT_FALSE(SurveyLine(session).AnyAnswered());
+}
+
+}  // namespace
+}  // namespace zt
