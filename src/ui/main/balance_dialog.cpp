@@ -36,11 +36,11 @@ BalanceDialog::BalanceDialog(QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-BalanceChoice BalanceDialog::Choice() const {
+BalanceOptions BalanceDialog::Choice() const {
     return {Check1_->isChecked(), Check2_->isChecked()};
 }
 
-std::optional<BalanceChoice> BalanceDialog::Ask(QWidget* parent) {
+std::optional<BalanceOptions> BalanceDialog::Ask(QWidget* parent) {
     BalanceDialog dlg(parent);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.Choice();

@@ -5,23 +5,20 @@
 #include <QDialog>
 #include <optional>
 
+#include "measure/balance.h"
+
 class QCheckBox;
 
 namespace zt {
-
-struct BalanceChoice {
-    bool onlySelected = false;  // Check1
-    bool showResult = false;    // Check2
-};
 
 class BalanceDialog : public QDialog {
     Q_OBJECT
   public:
     explicit BalanceDialog(QWidget* parent = nullptr);
-    [[nodiscard]] BalanceChoice Choice() const;
+    [[nodiscard]] BalanceOptions Choice() const;
 
     // Shows the dialog modally; nothing when cancelled.
-    [[nodiscard]] static std::optional<BalanceChoice> Ask(QWidget* parent);
+    [[nodiscard]] static std::optional<BalanceOptions> Ask(QWidget* parent);
 
   private:
     QCheckBox* Check1_ = nullptr;

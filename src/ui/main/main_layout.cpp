@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "compute/date_format.h"
 #include "compute/point_values.h"
 #include "compute/rosette_rows.h"
 #include "data_grid.h"
 #include "lamp_grid.h"
 #include "main_window.h"
+#include "measure/transfer.h"
 #include "model/app_context.h"
 #include "model/test_file.h"
 #include "sampling_panel.h"
@@ -182,16 +182,8 @@ void MainWindow::ShowSampleValues() {
 }
 
 void MainWindow::ShowSampleCaption() {
-    if (ctx_.WorkingBoxCount == 0) return;
-    QString text = QStringLiteral("数据不可靠");
-    for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
-        const QString note =
-            ctx_.SampleBlocks[static_cast<size_t>(ctx_.WorkingBoxes[i] - 1)].SampleNote.text();
-        if (!note.contains(QStringLiteral("数据不可靠"))) text = note;
-    }
-    const SampleBlock& first = ctx_.SampleBlocks[static_cast<size_t>(ctx_.WorkingBoxes[0] - 1)];
-    SetSampleInfo(tr("采样时间:") + FormatOleDate(first.SampleTime, DatePattern::Dashed) +
-                  tr("     采样描述:") + text);
+    const QString text = SampleCaptionText(ctx_);
+    if (!text.isEmpty()) SetSampleInfo(text);
 }
 
 }  // namespace zt

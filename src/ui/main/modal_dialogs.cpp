@@ -48,7 +48,7 @@ QString WidgetDialogs::AskSaveAsName(QWidget* parent, const QString& initialName
     return Adopt(dlg.selectedFiles().first());
 }
 
-std::optional<BalanceChoice> WidgetDialogs::AskBalanceOptions(QWidget* parent) {
+std::optional<BalanceOptions> WidgetDialogs::AskBalanceOptions(QWidget* parent) {
     return BalanceDialog::Ask(parent);
 }
 

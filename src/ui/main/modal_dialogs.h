@@ -20,7 +20,7 @@ class ModalDialogs {
     virtual QString AskTestFileName(QWidget* parent, bool open, const QString& title) = 0;
     // The save dialog of "另存为...", which does not ask before replacing. Empty: cancelled.
     virtual QString AskSaveAsName(QWidget* parent, const QString& initialName) = 0;
-    virtual std::optional<BalanceChoice> AskBalanceOptions(QWidget* parent) = 0;
+    virtual std::optional<BalanceOptions> AskBalanceOptions(QWidget* parent) = 0;
 };
 
 // The real dialogs.
@@ -28,7 +28,7 @@ class WidgetDialogs final : public ModalDialogs {
   public:
     QString AskTestFileName(QWidget* parent, bool open, const QString& title) override;
     QString AskSaveAsName(QWidget* parent, const QString& initialName) override;
-    std::optional<BalanceChoice> AskBalanceOptions(QWidget* parent) override;
+    std::optional<BalanceOptions> AskBalanceOptions(QWidget* parent) override;
 };
 
 }  // namespace zt

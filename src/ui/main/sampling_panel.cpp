@@ -201,8 +201,8 @@ void SamplingPanel::StepCount(int delta) {
     if (delta < 0 && n > 1) TxtNum_->setText(QString::number(n - 1));
 }
 
-SamplingPanelValues SamplingPanel::Values() const {
-    SamplingPanelValues v;
+SampleRequest SamplingPanel::Values() const {
+    SampleRequest v;
     v.timed = OptSample_[1]->isChecked();
     v.description = CmbDescrip_->currentText();
     v.intervalText = TimeCombo_->currentText();

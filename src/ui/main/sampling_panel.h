@@ -3,11 +3,11 @@
 // the timer's parameters, the description of the test state and the sample button with
 // the stop button that covers it while a timed run goes on.
 
-#include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QTime>
 #include <QWidget>
+
+#include "measure/sample_request.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,26 +24,13 @@ namespace zt {
 
 struct AppContext;
 
-// What the operator set on the panel, read when a sampling run starts.
-struct SamplingPanelValues {
-    bool timed = false;
-    QString description;   // CmbDescrip, untrimmed
-    QString intervalText;  // TimeCombo
-    int unitIndex = -1;    // Unitlist: 0 s, 1 min, 2 h; -1 none chosen (seconds)
-    QString countText;     // TxtNum
-    QString averageText;   // TxtAve
-    bool waitForDay = false;
-    QDate startDay;
-    bool waitForTime = false;
-    QTime startTime;
-};
-
 class SamplingPanel : public QWidget {
     Q_OBJECT
   public:
     explicit SamplingPanel(AppContext& ctx, QWidget* parent = nullptr);
 
-    [[nodiscard]] SamplingPanelValues Values() const;
+    // What the operator set, read when a sampling run starts.
+    [[nodiscard]] SampleRequest Values() const;
     void SetCountText(const QString& text);
     void SetAverageText(const QString& text);
     void FocusAverage();

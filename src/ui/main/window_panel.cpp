@@ -5,6 +5,7 @@
 #include "model/app_context.h"
 #include "port_dialog.h"
 #include "sampling_panel.h"
+#include "ui/curves/curves_entry.h"
 #include "wait_box.h"
 
 namespace zt {
@@ -130,6 +131,44 @@ void WindowPanel::ClearDescriptionList() {
 }
 void WindowPanel::RebuildDataGrid() {
     window_.SetFlxGrdContents();
+}
+void WindowPanel::ShowSampleValues() {
+    window_.ShowSampleValues();
+}
+void WindowPanel::ShowSampleCaption(const QString& text) {
+    window_.SetSampleInfo(text);
+}
+
+void WindowPanel::ShowBalanceStates(const QList<QStringList>& rows) {
+    DataGrid* g = window_.Grid();
+    for (int i = 0; i < rows.size(); ++i)
+        for (int j = 0; j < rows[i].size(); ++j)
+            g->SetTextMatrix(i + 1, j + 1, rows[i][j]);
+}
+
+void WindowPanel::AppendCurvePoint() {
+    if (FrmGraph* g = window_.CurveWindow()) g->AppendCurvePoint();
+}
+void WindowPanel::DrawCurves() {
+    if (FrmGraph* g = window_.CurveWindow()) g->Draw();
+}
+void WindowPanel::ShowStopButton(bool show) {
+    window_.ShowStopButton(show);
+}
+void WindowPanel::SetTimedParametersEnabled(bool enabled) {
+    window_.Sampling()->SetTimedParametersEnabled(enabled);
+}
+void WindowPanel::SetSampleCountText(const QString& text) {
+    window_.Sampling()->SetCountText(text);
+}
+void WindowPanel::SetAverageText(const QString& text) {
+    window_.Sampling()->SetAverageText(text);
+}
+void WindowPanel::FocusAverage() {
+    window_.Sampling()->FocusAverage();
+}
+void WindowPanel::Reactivate() {
+    window_.OnActivate();
 }
 
 }  // namespace zt

@@ -31,6 +31,17 @@ class WindowPanel : public OperatorPanel {
     PortChoice ChoosePort(int currentPortNo) override;
     void ClearDescriptionList() override;
     void RebuildDataGrid() override;
+    void ShowSampleValues() override;
+    void ShowSampleCaption(const QString& text) override;
+    void ShowBalanceStates(const QList<QStringList>& rows) override;
+    void AppendCurvePoint() override;
+    void DrawCurves() override;
+    void ShowStopButton(bool show) override;
+    void SetTimedParametersEnabled(bool enabled) override;
+    void SetSampleCountText(const QString& text) override;
+    void SetAverageText(const QString& text) override;
+    void FocusAverage() override;
+    void Reactivate() override;
 
   private:
     MainWindow& window_;

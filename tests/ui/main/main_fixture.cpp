@@ -53,7 +53,7 @@ QString ScriptDialogs::AskSaveAsName(QWidget*, const QString& initialName) {
     return f;
 }
 
-std::optional<BalanceChoice> ScriptDialogs::AskBalanceOptions(QWidget*) {
+std::optional<BalanceOptions> ScriptDialogs::AskBalanceOptions(QWidget*) {
     if (balanceChoices.empty()) return std::nullopt;
     const auto c = balanceChoices.front();
     balanceChoices.pop_front();

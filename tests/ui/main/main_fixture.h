@@ -48,6 +48,19 @@ class ScriptPanel : public OperatorPanel {
     void RefreshSamplingPanels() override { window_.RefreshSamplingPanels(); }
     void ClearDescriptionList() override { window_.ClearDescriptionList(); }
     void RebuildDataGrid() override { window_.RebuildDataGrid(); }
+    void ShowSampleValues() override { window_.ShowSampleValues(); }
+    void ShowSampleCaption(const QString& t) override { window_.ShowSampleCaption(t); }
+    void ShowBalanceStates(const QList<QStringList>& rows) override {
+        window_.ShowBalanceStates(rows);
+    }
+    void AppendCurvePoint() override { window_.AppendCurvePoint(); }
+    void DrawCurves() override { window_.DrawCurves(); }
+    void ShowStopButton(bool show) override { window_.ShowStopButton(show); }
+    void SetTimedParametersEnabled(bool on) override { window_.SetTimedParametersEnabled(on); }
+    void SetSampleCountText(const QString& t) override { window_.SetSampleCountText(t); }
+    void SetAverageText(const QString& t) override { window_.SetAverageText(t); }
+    void FocusAverage() override { window_.FocusAverage(); }
+    void Reactivate() override { window_.Reactivate(); }
 
   private:
     OperatorPanel& window_;
@@ -57,13 +70,13 @@ class ScriptDialogs : public ModalDialogs {
   public:
     std::deque<QString> fileNames;  // AskTestFileName; when dry: cancelled
     std::deque<QString> saveAsNames;
-    std::deque<std::optional<BalanceChoice>> balanceChoices;
+    std::deque<std::optional<BalanceOptions>> balanceChoices;
     QStringList titles;  // of every file dialog asked for
     QStringList saveAsInitial;
 
     QString AskTestFileName(QWidget*, bool, const QString& title) override;
     QString AskSaveAsName(QWidget*, const QString& initialName) override;
-    std::optional<BalanceChoice> AskBalanceOptions(QWidget*) override;
+    std::optional<BalanceOptions> AskBalanceOptions(QWidget*) override;
 };
 
 class MainWindowTest : public ::testing::Test {
