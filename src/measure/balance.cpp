@@ -1,0 +1,146 @@
+#include "balance.h"
+
+#include <QDir>
+
+#include "balance_boxes.h"
+#include "compute/date_format.h"
+#include "link/box_session.h"
+#include "model/box_table.h"
+#include "model/config_file.h"
+#include "model/test_file.h"
+#include "test_file_backup.h"
+
+namespace zt {
+namespace {
+
+// The early ends: the sample button is usable again and nothing else changed.
+BalanceResult EndEarly(BoxSession& s, BalanceOutcome outcome) {
+    s.panel.SetSampleButtonEnabled(true);
+    s.panel.UpdateCommandState();
+    BalanceResult r;
+    r.outcome = outcome;
+    return r;
+}
+
+bool ConfirmRepeatedBalance(OperatorPanel& panel) {
+    const QString text = MeasureTr("所有采集箱均已处于平衡状态，") + QChar('\r') +
+                         MeasureTr("再次平衡前一状态将丢失。") + QChar('\r') +
+                         MeasureTr("是否确认需要平衡?");
+    return Ask(panel, text, QString(), MsgIcon::Exclamation, MsgButtons::OkCancel,
+               MsgAnswer::Cancel) == MsgAnswer::Ok;
+}
+
+// The new test starts with a header holding the new balance; the operator must know when
+// it could not be written, or every pass of the test would go nowhere.
+bool WriteNewHeader(BoxSession& s) {
+    AppContext& ctx = s.ctx;
+    if (ctx.TestFileName.isEmpty()) return false;
+    const bool ok = CreateTestHeader(ctx, ctx.TestFileName);
+    ctx.SampleCount = 0;
+    if (!ok)
+        Tell(s.panel,
+             MeasureTr("测试文件无法建立:") + QChar('\r') +
+                 QDir::toNativeSeparators(ctx.TestFileName) + QChar('\r') +
+                 MeasureTr("采样数据将无法保存!"),
+             MeasureTr("警告"), MsgIcon::Critical);
+    return ok;
+}
+
+// What the operator sees once the boxes have answered.
+void ShowOutcome(BoxSession& s, const BalanceOptions& options, const BoxErrors& errors) {
+    AppContext& ctx = s.ctx;
+    if (options.showResult)
+        s.panel.ShowSampleValues();
+    else
+        s.panel.ShowBalanceStates(BalanceStateRows(ctx));
+    if (ctx.WorkingBoxCount > 0) {
+        const int first = ctx.WorkingBoxes[0] - 1;
+        if (first >= 0 && first < kBoxCount)
+            s.panel.ShowSampleCaption(
+                MeasureTr("平衡时间:") +
+                FormatOleDate(ctx.SampleBlocks[static_cast<size_t>(first)].SampleTime,
+                              DatePattern::Dashed));
+    }
+    s.panel.ShowBoxStates();
+    ForEachWorkingBox(ctx, [&](int jh) {
+        if (errors[static_cast<size_t>(jh)] == -1 &&
+            ctx.BoxTable[static_cast<size_t>(jh)].Status == 1)
+            Tell(s.panel, QString::number(jh + 1) + MeasureTr("号机通讯出错!"), QString(),
+                 MsgIcon::Critical);
+    });
+}
+
+}  // namespace
+
+BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
+    AppContext& ctx = s.ctx;
+    if (ctx.BusyFlag) return {};
+    s.panel.SetSampleButtonEnabled(false);
+    // The selection is checked before the test file is touched: without a box to balance
+    // the old file must not be lost.
+    const int selected = options.onlySelected ? CurrentBox(ctx) : -1;
+    if (options.onlySelected && selected < 0) {
+        Tell(s.panel,
+             MeasureTr("无当前机号被选中!") + QChar('\r') +
+                 MeasureTr("可通过在机号所在行双击鼠标左键实现。"),
+             MeasureTr("警告"), MsgIcon::Information);
+        return EndEarly(s, BalanceOutcome::NoBoxSelected);
+    }
+    if (!ctx.BalanceNeeded && !ConfirmRepeatedBalance(s.panel))
+        return EndEarly(s, BalanceOutcome::Declined);
+    switch (ClearTestFile(s, ctx.DefinedFile)) {
+        case TestFileReset::Ready:
+            break;
+        case TestFileReset::Kept:
+            return EndEarly(s, BalanceOutcome::FileKept);
+        case TestFileReset::BackupFailed:
+        case TestFileReset::DeleteFailed:
+            return EndEarly(s, BalanceOutcome::FileNotFreed);
+    }
+
+    BalanceResult result;
+    result.outcome = BalanceOutcome::Balanced;
+    ctx.TestFileName = ctx.DefinedFile;
+    ctx.SampleCount = 0;
+    ctx.BusyFlag = true;
+    s.panel.UpdateCommandState();
+    if (options.onlySelected)
+        SingleBoxBalance(s, selected, result.BoxCommError);
+    else
+        AllBoxBalance(s, result.BoxCommError);
+    result.headerWritten = WriteNewHeader(s);
+    ctx.BalanceNeeded = false;
+    (void)SaveConfig(ctx);
+    s.panel.CloseWaitBox();
+    ShowOutcome(s, options, result.BoxCommError);
+    s.panel.SetSampleButtonEnabled(true);
+    ctx.BusyFlag = false;
+    s.panel.UpdateCommandState();
+    return result;
+}
+
+BalanceResult BalanceCommand(BoxSession& s, const std::optional<BalanceOptions>& confirmed) {
+    BalanceResult result;
+    if (confirmed) result = Balance(s, *confirmed);
+    s.panel.SetStatusText(CompanyStatusText());
+    return result;
+}
+
+QList<QStringList> BalanceStateRows(const AppContext& ctx) {
+    QList<QStringList> rows;
+    ForEachWorkingBox(ctx, [&](int jh) {
+        const BoxParams& box = ctx.BoxTable[static_cast<size_t>(jh)];
+        QStringList row;
+        for (int j = 0; j < kBoxPoints; ++j) {
+            if (j < box.FirstPoint || j > box.LastPoint)
+                row << QString();
+            else
+                row << (box.Unbalanced[static_cast<size_t>(j)] != 0 ? MeasureTr("未平衡")
+                                                                    : MeasureTr("平衡"));
+        }
+        rows << row;
+    });
+    return rows;
+}
+
+}  // namespace zt

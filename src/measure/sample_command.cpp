@@ -1,0 +1,36 @@
+#include "sample_command.h"
+
+#include "link/box_session.h"
+#include "measure_common.h"
+
+namespace zt {
+
+SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
+    AppContext& ctx = s.ctx;
+    SampleResult result;
+    if (ctx.BusyFlag) return result;
+    s.panel.SetSampleButtonEnabled(false);
+    if (request.timed) {
+        const bool recording =
+            !ctx.DefinedFile.isEmpty() && ctx.AppState == AppStateCode::Recording;
+        if (!recording || !ctx.AutoSave) {
+            Tell(s.panel,
+                 recording ? MeasureTr("数据不存盘时,定时采样方式无效!")
+                           : MeasureTr("未定义测试文件名称的情况下,定时采样方式无效!"),
+                 MeasureTr("警告"), MsgIcon::Information);
+            s.panel.SetSampleButtonEnabled(true);
+            result.outcome = recording ? SampleOutcome::NotSaving : SampleOutcome::NoTestFile;
+            return result;
+        }
+        result.outcome = SampleOutcome::Timed;
+        result.timed = TimedSampling(s, request);
+    } else {
+        result.outcome = SampleOutcome::SinglePass;
+        result.pass = SinglePass(s, request.description);
+    }
+    if (ctx.CurveShown && ctx.AutoSave) s.panel.DrawCurves();
+    s.panel.Reactivate();
+    return result;
+}
+
+}  // namespace zt

@@ -1,0 +1,109 @@
+#include "single_sampling.h"
+
+#include "link/box_session.h"
+#include "link/clock.h"
+#include "link/protocol.h"
+#include "link/serial_link.h"
+#include "model/ole_date.h"
+#include "pass_store.h"
+#include "transfer.h"
+
+namespace zt {
+namespace {
+
+constexpr int kAfterSettleMs = 1000;
+
+bool Recording(const AppContext& ctx) {
+    return !ctx.DefinedFile.isEmpty() && ctx.AppState == AppStateCode::Recording;
+}
+
+// What the operator learns after the pass: the boxes that failed, the values, the curves.
+void ShowPass(BoxSession& s, const BoxErrors& errors, bool stored) {
+    AppContext& ctx = s.ctx;
+    ForEachWorkingBox(ctx, [&](int jh) {
+        if (errors[static_cast<size_t>(jh)] == -1 &&
+            ctx.BoxTable[static_cast<size_t>(jh)].Status == 1)
+            Tell(s.panel, QString::number(jh + 1) + MeasureTr("号机箱通讯出错!"), MeasureTr("警告"),
+                 MsgIcon::Critical);
+    });
+    s.panel.SetSampleButtonEnabled(true);
+    s.panel.ShowSampleValues();
+    ShowSampleCaption(ctx, s.panel);
+    // The curve buffer holds stored passes only.
+    if (ctx.CurveShown && ctx.AutoSave && stored) {
+        s.panel.AppendCurvePoint();
+        s.panel.DrawCurves();
+    }
+}
+
+// Storing the pass when saving is off or no test is being recorded.
+bool StoreAfterShowing(BoxSession& s) {
+    AppContext& ctx = s.ctx;
+    if (!Recording(ctx)) {
+        Tell(s.panel,
+             MeasureTr("注意:未定义测试文件名称,数据未保存!") + QChar('\r') +
+                 MeasureTr("请从新建文件开始定义文件名称!"),
+             MeasureTr("警告"), MsgIcon::Information);
+        return false;
+    }
+    if (ctx.AutoSave) return false;
+    if (Ask(s.panel, MeasureTr("采样数据未存盘,是否保存?"), MeasureTr("提示"), MsgIcon::Question,
+            MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+        return false;
+    const bool stored = StorePass(s, false) == StoreResult::Stored;
+    if (stored) ctx.CurrentSampleNo = ctx.SampleCount;
+    return stored;
+}
+
+PassReport Report(const AppContext& ctx, const BoxErrors& errors, double time, bool stored) {
+    PassReport r;
+    r.passNo = 1;
+    r.time = FromOleDate(time);
+    r.stored = stored;
+    r.sampleNo = stored ? ctx.SampleCount : 0;
+    ForEachWorkingBox(ctx, [&](int jh) {
+        if (errors[static_cast<size_t>(jh)] == -1) r.unreliableBoxes << jh + 1;
+    });
+    return r;
+}
+
+}  // namespace
+
+void MeasureAllBoxes(BoxSession& s) {
+    const BoxParams& first = s.ctx.BoxTable[0];
+    (void)BuildBroadcast(s.link, kMeasureCommand, first.FirstPoint + 1, first.LastPoint + 1, 3);
+    s.link.SendFrame(kFrameSize);
+    s.clock.Pause(SettleTime(WidestPointCount(s.ctx)));
+    s.clock.Pause(kAfterSettleMs);
+}
+
+SinglePassResult SinglePass(BoxSession& s, const QString& description) {
+    AppContext& ctx = s.ctx;
+    SinglePassResult result;
+    const NoteText note = PassNote(description);
+    s.panel.SetSampleButtonEnabled(false);
+    ctx.FreshSampleFlag = true;
+    ctx.BusyFlag = true;
+    s.panel.UpdateCommandState();
+    s.panel.ShowWaitBox(MeasureTr("正在进行采样，请等待..."), QString());
+    const double t = NowForStorage(s);
+    MeasureAllBoxes(s);
+    ForEachWorkingBox(ctx, [&](int jh) {
+        SampleBlock block = ctx.SampleBlocks[static_cast<size_t>(jh)];
+        block.SampleNote = note;
+        block.SampleTime = t;
+        ctx.SampleBlocks[static_cast<size_t>(jh)] = TransferBox(s, jh, block, result.BoxCommError);
+    });
+    if (Recording(ctx) && ctx.AutoSave) result.stored = StorePass(s, false) == StoreResult::Stored;
+    s.panel.CloseWaitBox();
+    ctx.CurrentSampleNo = ctx.SampleCount;
+    ShowPass(s, result.BoxCommError, result.stored);
+    if (StoreAfterShowing(s)) result.stored = true;
+    s.panel.PassFinished(Report(ctx, result.BoxCommError, t, result.stored));
+    s.panel.SetStatusText(CompanyStatusText());
+    ctx.BusyFlag = false;
+    s.panel.UpdateCommandState();
+    return result;
+}
+
+}  // namespace zt

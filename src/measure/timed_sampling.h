@@ -1,0 +1,37 @@
+#pragma once
+// Timed sampling: passes at a fixed interval, a given number of times, each stored pass
+// the mean of one or more readings, optionally from a start day and time of day on.
+
+#include <QString>
+#include <cstdint>
+
+#include "sample_request.h"
+
+namespace zt {
+
+struct BoxSession;
+
+// The number a typed text starts with (blanks skipped, an optional sign, the digits), 0
+// when it starts with none; far too large numbers stop growing at a trillion.
+[[nodiscard]] int64_t TypedNumber(const QString& text);
+// The interval in seconds, at least 1: the typed value times 60 for "分" (unit 1) or
+// 3600 for "时" (unit 2). Counted in 64 bits: ten hours and more fit.
+[[nodiscard]] int64_t IntervalSeconds(const QString& text, int unitIndex);
+
+enum class TimedEnd {
+    NotStarted,   // too many readings for the interval: the operator has been told
+    Completed,    // every pass was taken
+    Stopped,      // StopRequest ended the run; everything stored stays
+    StoreFailed,  // a pass could not be stored (file full, disk refused): the run stopped
+};
+
+struct TimedResult {
+    TimedEnd end = TimedEnd::NotStarted;
+    int passesStored = 0;
+};
+
+// The run with the values of the sampling panel. Every stored pass is appended to
+// TestFileName; the caller has checked that a test is being recorded with saving on.
+TimedResult TimedSampling(BoxSession& s, const SampleRequest& request);
+
+}  // namespace zt

@@ -1,0 +1,99 @@
+#include "transfer.h"
+
+#include <cstdlib>
+
+#include "compute/date_format.h"
+#include "link/box_session.h"
+#include "link/clock.h"
+#include "link/protocol.h"
+#include "link/serial_link.h"
+#include "model/ole_date.h"
+
+namespace zt {
+namespace {
+
+constexpr int kTries = 3;
+constexpr int kAfterReadMs = 100;
+
+QString BoxText(const char* before, int jh, const char* after) {
+    return MeasureTr(before) + QString::number(jh + 1) + MeasureTr(after);
+}
+
+}  // namespace
+
+SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& errors) {
+    const BoxParams& box = s.ctx.BoxTable[static_cast<size_t>(jh)];
+    const int m = box.PointCount();
+    int16_t& error = errors[static_cast<size_t>(jh)];
+    int tries = 0;
+    int rejects = 0;
+    for (;;) {
+        s.panel.SetStatusText(BoxText("正在传送", jh, "号机采集数据，请等待..."));
+        (void)BuildClearedFrame(s.link, jh, kReadCommand, box.FirstPoint + 1, box.LastPoint + 1, 3);
+        s.link.SendFrame(kFrameSize);
+        const int count = s.link.ReceiveReply(DataReplySize(m), kDataReplyTimeout);
+        s.clock.Pause(kAfterReadMs);
+        if (count < 7 * m) {
+            ++tries;
+            s.panel.SetStatusText(BoxText("正在传送", jh, "号采集机数据，请等待1...") +
+                                  QString::number(tries));
+            if (tries < kTries) continue;
+            // From the third short reply on, whatever the buffer holds goes to the parser.
+        } else {
+            error = 0;
+            (void)s.link.AlignReply(jh, count);
+        }
+        block.SampleBox = static_cast<int16_t>(jh);
+        const int r = ParseSampleReply(s.link.Reply(), box, block);
+        if (r >= 0) {
+            error = 0;
+            break;
+        }
+        ++rejects;
+        s.panel.SetStatusText(BoxText("正在传送", jh, "号机数据，请等待3...") +
+                              QString::number(rejects));
+        if (rejects < kTries) continue;
+        Tell(s.panel,
+             BoxText("", jh, "号机传送采样数据错误") + QChar('\r') + MeasureTr(" 错误代码：") +
+                 QString::number(std::abs(r)),
+             QString(), MsgIcon::None);
+        break;
+    }
+    if (error == -1 || tries >= kTries || rejects >= kTries) {
+        block.SampleNote.setText(UnreliableNote());
+        error = -1;
+    } else {
+        error = 0;
+    }
+    return block;
+}
+
+QString SampleCaptionText(const AppContext& ctx) {
+    if (ctx.WorkingBoxCount <= 0) return {};
+    const QString unreliable = MeasureTr("数据不可靠");
+    QString text = unreliable;
+    int first = -1;
+    ForEachWorkingBox(ctx, [&](int jh) {
+        if (first < 0) first = jh;
+        const QString note = ctx.SampleBlocks[static_cast<size_t>(jh)].SampleNote.text();
+        if (!note.contains(unreliable)) text = note;
+    });
+    if (first < 0) return {};
+    return MeasureTr("采样时间:") +
+           FormatOleDate(ctx.SampleBlocks[static_cast<size_t>(first)].SampleTime,
+                         DatePattern::Dashed) +
+           MeasureTr("     采样描述:") + text;
+}
+
+void ShowSampleCaption(const AppContext& ctx, OperatorPanel& panel) {
+    const QString text = SampleCaptionText(ctx);
+    if (!text.isEmpty()) panel.ShowSampleCaption(text);
+}
+
+NoteText PassNote(const QString& description) {
+    NoteText note;
+    note.setText(description.trimmed().left(kNoteWidth));
+    return note;
+}
+
+}  // namespace zt

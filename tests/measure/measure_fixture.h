@@ -1,0 +1,144 @@
+#pragma once
+// The measurement operations against the simulated line under a virtual clock: a test
+// names the working boxes, scripts the operator's answers and reads back what was sent,
+// shown and stored.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <initializer_list>
+
+#include "link/box_session.h"
+#include "link/serial_link.h"
+#include "link/virtual_clock.h"
+#include "model/app_context.h"
+#include "model/box_table.h"
+#include "model/ole_date.h"
+#include "model/test_file.h"
+#include "sim/box_line.h"
+#include "sim/recording_panel.h"
+#include "sim/simulated_transport.h"
+
+namespace zt {
+
+// The recorder of the link's tests, extended by what the measurement operations show.
+class MeasurePanel : public RecordingPanel {
+  public:
+    QStringList captions;
+    QList<QList<QStringList>> balanceStates;
+    std::vector<PassReport> passes;
+    int valueShows = 0;
+    int curvePoints = 0;
+    int curveDraws = 0;
+    int reactivations = 0;
+    bool stopButtonShown = false;
+    bool timedParametersEnabled = true;
+    QStringList countTexts;
+    QStringList averageTexts;
+    int averageFocus = 0;
+
+    void ShowSampleValues() override {
+        calls << QStringLiteral("ShowSampleValues()");
+        ++valueShows;
+    }
+    void ShowSampleCaption(const QString& text) override { captions << text; }
+    void ShowBalanceStates(const QList<QStringList>& rows) override { balanceStates << rows; }
+    void AppendCurvePoint() override { ++curvePoints; }
+    void DrawCurves() override { ++curveDraws; }
+    void ShowStopButton(bool show) override {
+        calls << QStringLiteral("ShowStopButton(%1)").arg(show ? 1 : 0);
+        stopButtonShown = show;
+    }
+    void SetTimedParametersEnabled(bool enabled) override { timedParametersEnabled = enabled; }
+    void SetSampleCountText(const QString& text) override { countTexts << text; }
+    void SetAverageText(const QString& text) override { averageTexts << text; }
+    void FocusAverage() override { ++averageFocus; }
+    void Reactivate() override { ++reactivations; }
+    void PassFinished(const PassReport& report) override { passes.push_back(report); }
+};
+
+class MeasureFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ctx.DataFolder = dir.path();
+        SetDefaultParams(ctx.BoxTable);
+        for (BoxParams& b : ctx.BoxTable)
+            b.Status = -1;
+        ASSERT_TRUE(link.OpenLink(panel));
+    }
+
+    // Boxes (0-based) that a search found, all present on the line and balanced.
+    void Working(std::initializer_list<int> boxes) {
+        ctx.BoxMask = 0;
+        for (const int jh : boxes) {
+            BoxParams& b = ctx.BoxTable[static_cast<size_t>(jh)];
+            b.Status = 1;
+            b.BoxNo = static_cast<int16_t>(jh);
+            ctx.BoxMask |= 1u << jh;
+            line.AddBox(jh, sim::BoxState::Balanced);
+        }
+        ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    }
+
+    // A test being recorded into file name in the temporary folder, with its header.
+    QString Recording(const QString& name = QStringLiteral("run.TST")) {
+        const QString path = dir.filePath(name);
+        ctx.DefinedFile = path;
+        ctx.TestFileName = path;
+        ctx.AppState = AppStateCode::Recording;
+        ctx.SampleCount = 0;
+        EXPECT_TRUE(CreateTestHeader(ctx, path));
+        return path;
+    }
+
+    // The hex texts of the frames the line received (no remote or local bytes).
+    [[nodiscard]] QStringList FrameHex() const {
+        QStringList out;
+        for (const auto& r : line.Log())
+            if (r.kind != sim::FrameRecord::Kind::Remote && r.kind != sim::FrameRecord::Kind::Local)
+                out << QString::fromLatin1(r.bytes.toHex(' '));
+        return out;
+    }
+    // When (virtual ms) each frame of kind code to box jh ended.
+    [[nodiscard]] std::vector<int64_t> FrameTimesMs(int jh, int code) const {
+        std::vector<int64_t> out;
+        for (const auto& r : line.Log())
+            if (r.kind == sim::FrameRecord::Kind::Command && r.box == jh && r.code == code)
+                out.push_back(r.atUs / 1000);
+        return out;
+    }
+    [[nodiscard]] int CountFrames(int jh, int code) const {
+        return static_cast<int>(FrameTimesMs(jh, code).size());
+    }
+
+    // Sample n of the file, read back into a fresh context that has read its header.
+    [[nodiscard]] SampleBlockArray StoredSample(const QString& path, int n) const {
+        AppContext back;
+        EXPECT_EQ(ReadTestHeader(back, path), TestFileStatus::Ok);
+        back.WorkingBoxCount = BuildWorkingList(back);
+        EXPECT_EQ(ReadSample(back, path, n), SampleReadStatus::Ok);
+        return back.SampleBlocks;
+    }
+
+    [[nodiscard]] static QByteArray Bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    [[nodiscard]] BoxParams& Box(int jh) { return ctx.BoxTable[static_cast<size_t>(jh)]; }
+    [[nodiscard]] SampleBlock& Block(int jh) { return ctx.SampleBlocks[static_cast<size_t>(jh)]; }
+    [[nodiscard]] QDateTime TimeOf(int jh) { return FromOleDate(Block(jh).SampleTime); }
+
+    QTemporaryDir dir;
+    sim::BoxLine line;
+    VirtualClock clock;
+    SimulatedTransport transport{line, clock};
+    AppContext ctx;
+    SerialLink link{transport, clock, ctx};
+    MeasurePanel panel;
+    BoxSession session{ctx, link, clock, panel};
+};
+
+}  // namespace zt
