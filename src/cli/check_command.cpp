@@ -11,13 +11,10 @@ QString KindName(FileKind kind) {
 }
 
 int RunCheck(const QStringList& args, Streams& io) {
-    if (args.size() != 1) {
-        io.err << "usage: zt4610-tool check FILE\n";
-        return kExitNoFile;
-    }
-    const QString& path = args[0];
     FileProbe probe;
-    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
+    if (const int code = ProbeSingleFile(args, "check FILE", probe, io); code != kExitOk)
+        return code;
+    const QString& path = args[0];
     const QStringList problems = FileProblems(path, probe);
     if (problems.isEmpty()) {
         io.out << path << ": valid " << KindName(probe.kind) << "\n";

@@ -86,13 +86,10 @@ void ConfigSummary(const QString& path, QTextStream& out) {
 }
 
 int RunInfo(const QStringList& args, Streams& io) {
-    if (args.size() != 1) {
-        io.err << "usage: zt4610-tool info FILE\n";
-        return kExitNoFile;
-    }
-    const QString& path = args[0];
     FileProbe probe;
-    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
+    if (const int code = ProbeSingleFile(args, "info FILE", probe, io); code != kExitOk)
+        return code;
+    const QString& path = args[0];
     Line(io.out, "file:", path);
     Line(io.out, "size:", QStringLiteral("%1 bytes").arg(probe.size));
     if (probe.kind == FileKind::TestFile) {
