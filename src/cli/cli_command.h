@@ -26,5 +26,6 @@ struct Command {
 extern const Command kInfoCommand;
 extern const Command kCheckCommand;
 extern const Command kDumpCommand;
+extern const Command kExportCommand;
 
 }  // namespace zt::cli

@@ -14,6 +14,7 @@ const Command* const kCommands[] = {
     &kInfoCommand,
     &kCheckCommand,
     &kDumpCommand,
+    &kExportCommand,
 };
 
 void PrintUsage(QTextStream& s) {

@@ -13,9 +13,8 @@ using StatusSink = std::function<void(const QString&)>;
 
 enum class ExportStatus {
     Ok,
-    NothingToExport,  // no working box, or "all samples" of a file without samples
-    ReadFailed,       // a stored sample could not be read from the test file
-    WriteFailed,      // the export file could not be written completely
+    ReadFailed,   // a stored sample could not be read from the test file
+    WriteFailed,  // the export file could not be written completely
 };
 
 // "正在处理数据,请等待......" and the share of samples done, s × 100 / count in "00".

@@ -21,13 +21,14 @@ QString Spaced(int v) {
 
 }  // namespace
 
+QString ReplaceExtension(const QString& path, const QString& extension) {
+    const qsizetype nameStart = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > nameStart ? path.left(dot) : path) + extension;
+}
+
 QString WorkbookPath(const QString& chosenPath) {
-    const qsizetype nameStart =
-        std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\')) + 1;
-    const qsizetype dot = chosenPath.lastIndexOf(u'.');
-    // A leading dot names a hidden file; it is not an extension.
-    const QString stem = dot > nameStart ? chosenPath.left(dot) : chosenPath;
-    return stem + QStringLiteral(".xlsx");
+    return ReplaceExtension(chosenPath, QStringLiteral(".xlsx"));
 }
 
 QString SheetName(int box) {

@@ -11,9 +11,11 @@
 
 namespace zt {
 
-// The workbook's name: the chosen name with its extension replaced by ".xlsx", or with
-// ".xlsx" appended when it has none. A workbook whose name does not match its format
-// is refused or warned about by spreadsheet programs.
+// The path with the extension of its file name replaced by `extension` (".xlsx"), or with
+// it appended when the name has none. A leading dot names a hidden file, not an extension.
+[[nodiscard]] QString ReplaceExtension(const QString& path, const QString& extension);
+// The workbook's name: the chosen name ending in ".xlsx". A workbook whose name does not
+// match its format is refused or warned about by spreadsheet programs.
 [[nodiscard]] QString WorkbookPath(const QString& chosenPath);
 // "3号机箱" for box number 2.
 [[nodiscard]] QString SheetName(int box);
