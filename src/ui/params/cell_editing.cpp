@@ -108,6 +108,11 @@ QWidget* CellEditing::CreateEditor(int col) {
         combo->installEventFilter(new KeyFilter(
             KeySet::Any, [this] { CommitTyped(grid_->Col()); }, combo));
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, &CellEditing::Edited);
+        // The combo would pick the item matching the typed text when it loses the focus
+        // (as when the operator goes on to draw the selection) and commit it unasked;
+        // only Enter and a pick from the list commit here.
+        QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
+        QObject::disconnect(combo->lineEdit(), SIGNAL(returnPressed()), combo, nullptr);
     }
     return combo;
 }
@@ -240,11 +245,8 @@ void CellEditing::PlaceEditor(int col) {
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (kind == EditorKind::TypedList) {
-            combo->setEditText(text);
-        } else {
-            combo->setCurrentIndex(MatchingItem(*combo, text));
-        }
+        combo->setCurrentIndex(MatchingItem(*combo, text));
+        if (kind == EditorKind::TypedList) combo->setEditText(text);
     }
     placedCol_ = col;
     editor->show();
