@@ -30,6 +30,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("HelpText"));
     text_->setOpenExternalLinks(false);
+    // The guide's pictures are named relative to the guide itself.
+    text_->setSearchPaths({QStringLiteral(":/zt4610/guide")});
     text_->setMarkdown(UserGuideText());
     topics_ = new QListWidget(this);
     topics_->setObjectName(QStringLiteral("HelpTopics"));
