@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -219,6 +220,17 @@ TEST_F(CurveWindow, DrawingThreeSamplesPlotsThemAgainstTheirIndex) {
                 black || pic->Picture().pixelColor(static_cast<int>(mid.x()) + dx,
                                                    static_cast<int>(mid.y()) + dy) == CurveColor(0);
     EXPECT_TRUE(black);
+}
+
+TEST_F(CurveWindow, EnterDrawsAsTheDefaultButton) {
+    StorePass(4);
+    graph.Open();
+    EXPECT_TRUE(Child<QPushButton>("cmdOK")->isDefault());
+    QApplication::setActiveWindow(&graph);
+    QLineEdit* box = Child<QLineEdit>("txtXStep");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Readout(0), QStringLiteral("当前值：4"));
 }
 
 TEST_F(CurveWindow, AutomaticAxesOfThirtySevenSamples) {
