@@ -32,6 +32,12 @@ TEST_F(Settings, NewStoreGivesTheDefaults) {
     EXPECT_EQ(store.PortDevice(4), QStringLiteral("/dev/ttyS3"));
 }
 
+TEST(SettingsLocation, UserStoreIsTheApplicationsIniFile) {
+    // Only the name: nothing is written by opening the store.
+    EXPECT_TRUE(
+        SettingsStore().FileName().endsWith(QStringLiteral("/zt4610/ZT4610应变测量系统.ini")));
+}
+
 TEST_F(Settings, ValuesThatAreNotNumbersCountAsMissing) {
     ASSERT_TRUE(WriteBytes(ini,
                            "[Print Set]\nComPort=abc\nAlertUpColor=12x\nAlertDnColor=\n"
