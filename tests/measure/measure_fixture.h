@@ -20,6 +20,11 @@
 #include "sim/recording_panel.h"
 #include "sim/simulated_transport.h"
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace zt {
 
 // The recorder of the link's tests, extended by what the measurement operations show.
