@@ -27,5 +27,6 @@ extern const Command kInfoCommand;
 extern const Command kCheckCommand;
 extern const Command kDumpCommand;
 extern const Command kExportCommand;
+extern const Command kScanCommand;
 
 }  // namespace zt::cli

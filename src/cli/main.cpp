@@ -15,6 +15,7 @@ const Command* const kCommands[] = {
     &kCheckCommand,
     &kDumpCommand,
     &kExportCommand,
+    &kScanCommand,
 };
 
 void PrintUsage(QTextStream& s) {
