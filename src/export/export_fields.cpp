@@ -28,11 +28,16 @@ QString StoredNoteText(const NoteText& note) {
 }
 
 void AppendColumn(QByteArray& line, const QString& text, int width) {
-    const QString field = text.leftJustified(width, u' ', true);
-    if (IsAscii(field))
-        line.append(field.toLatin1());
-    else
-        line.append(EncodeGbk(field));
+    const qsizetype n = std::min<qsizetype>(text.size(), width);
+    if (!IsAscii(text)) {
+        line.append(EncodeGbk(text.left(n)));
+    } else {
+        // Values, times and blanks are ASCII: written as they are, with no conversion
+        // and no temporary text on the way (a full export writes millions of them).
+        for (qsizetype i = 0; i < n; ++i)
+            line.append(static_cast<char>(text[i].unicode()));
+    }
+    line.append(width - n, ' ');
 }
 
 }  // namespace zt

@@ -34,6 +34,12 @@ bool ExportFile::Open() {
 }
 
 void ExportFile::Append(const QByteArray& bytes) {
+    if (bytes.size() >= kPieceSize) {
+        // Large blocks (the lines of a box) go out as they are, without a copy.
+        Flush();
+        if (ok_) ok_ = file_.write(bytes) == bytes.size();
+        return;
+    }
     pending_.append(bytes);
     if (pending_.size() >= kPieceSize) Flush();
 }

@@ -27,6 +27,8 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, Export
                              const StatusSink& status) {
     const int n = ctx.WorkingBoxCount;
     std::vector<QByteArray> later(static_cast<size_t>(std::max(0, n - 1)));
+    for (QByteArray& lines : later)
+        lines.reserve(qsizetype{ctx.SampleCount} * kValueLineSize);
     TextLineMaker lines(mode, ctx.DotString);
     if (n > 0) out.Append(TextBoxLine(WorkingBox(ctx, 0)));
     QByteArray first;

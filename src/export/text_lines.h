@@ -11,6 +11,8 @@ namespace zt {
 inline constexpr int kTimeColumn = 30;
 inline constexpr int kNoteColumn = 20;
 inline constexpr int kValueColumn = 10;
+// The bytes of a value line whose note is ASCII, line end included.
+inline constexpr int kValueLineSize = kTimeColumn + kNoteColumn + kBoxPoints * kValueColumn + 2;
 
 // "采样时间", "采样描述" and "测点1".."测点10" in their columns.
 [[nodiscard]] QByteArray TextHeadLine();

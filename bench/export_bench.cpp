@@ -1,0 +1,142 @@
+// Timing of the two exports on large stored tests: the text export of all samples of a
+// 16-box x 32767-sample file (about 144 MB) side by side with `cp` of the same file, and
+// the workbook export of a 4-box x 5000-sample file. Prints each time with the peak
+// resident memory so far.
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+#include "export/text_export.h"
+#include "export/workbook_export.h"
+#include "model/box_table.h"
+#include "model/byte_io.h"
+#include "model/ole_date.h"
+#include "model/test_file.h"
+
+namespace zt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+void Report(const char* what, double seconds) {
+    std::printf("%-52s %9.3f s   peak RSS %4ld MB\n", what, seconds, PeakRssMb());
+}
+
+// A stored test of `boxes` boxes and `samples` passes, one pass a minute, with readings
+// that change from point to point and pass to pass and a Chinese note on every pass.
+bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples) {
+    SetDefaultParams(ctx.BoxTable);
+    ctx.BoxMask = 0;
+    for (int jh = 0; jh < boxes; ++jh) {
+        BoxParams& b = ctx.BoxTable[static_cast<size_t>(jh)];
+        b.Status = 1;
+        b.Unbalanced.fill(0);
+        b.RosetteType[0] = 2;
+        b.RosettePoint1[0] = 1, b.RosettePoint2[0] = 2, b.RosettePoint3[0] = 3;
+        ctx.BoxMask |= 1u << jh;
+    }
+    ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    ctx.SampleCount = 0;
+    ctx.TestFileName = path;
+    if (!CreateTestHeader(ctx, path)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) return false;
+    const double start = ToOleDate(QDateTime(QDate(2024, 5, 6), QTime(8, 0)));
+    QByteArray chunk;
+    for (int n = 1; n <= samples; ++n) {
+        ByteWriter out(chunk);
+        for (int jh = 0; jh < boxes; ++jh) {
+            SampleBlock s;
+            s.SampleBox = static_cast<int16_t>(jh);
+            s.SampleTime = start + n / 1440.0;
+            s.SampleNote.setText(QStringLiteral("加载第%1级").arg(n % 50));
+            for (int j = 0; j < kBoxPoints; ++j)
+                s.Readings[static_cast<size_t>(j)] =
+                    static_cast<float>((n * 37 + j * 1013 + jh * 71) % 20000 - 10000) / 3;
+            WriteSampleBlock(out, s);
+        }
+        if (chunk.size() >= (4 << 20) || n == samples) {
+            if (file.write(chunk) != chunk.size()) return false;
+            chunk.clear();
+        }
+    }
+    file.close();
+    ctx.SampleCount = static_cast<int16_t>(samples);
+    if (!CreateTestHeader(ctx, path)) return false;
+    ctx.CurrentSampleNo = samples;
+    ctx.AppState = AppStateCode::Browsing;
+    int last = samples;
+    return ReadSample(ctx, path, last) == SampleReadStatus::Ok;
+}
+
+double TimeCp(const QString& from, const QString& to) {
+    const auto t = Clock::now();
+    QProcess::execute(QStringLiteral("cp"), {from, to});
+    return SecondsSince(t);
+}
+
+int Run() {
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    AppContext big;
+    const QString bigPath = dir.filePath(QStringLiteral("big.TST"));
+    if (!MakeTest(big, bigPath, kBoxCount, kMaxSampleCount)) return 1;
+    std::printf("16 boxes x %d samples: %lld bytes\n", kMaxSampleCount,
+                static_cast<long long>(QFileInfo(bigPath).size()));
+
+    (void)TimeCp(bigPath, dir.filePath(QStringLiteral("warm.TST")));  // warms the cache
+    const double cp = TimeCp(bigPath, dir.filePath(QStringLiteral("copy.TST")));
+    Report("cp of the test file", cp);
+    QFile::remove(dir.filePath(QStringLiteral("warm.TST")));
+    QFile::remove(dir.filePath(QStringLiteral("copy.TST")));
+    for (const auto& [name, mode] :
+         {std::pair{"text export, all samples, strain", DisplayModeCode::Strain},
+          std::pair{"text export, all samples, stress", DisplayModeCode::Stress}}) {
+        const auto t = Clock::now();
+        const ExportStatus s = ExportText(big, dir.filePath(QStringLiteral("big.TXT")), mode, true);
+        const double seconds = SecondsSince(t);
+        Report(name, seconds);
+        std::printf(
+            "%-52s %9.1f x cp   (%lld bytes written)\n", "", seconds / cp,
+            static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("big.TXT"))).size()));
+        if (s != ExportStatus::Ok) return 1;
+    }
+
+    AppContext four;
+    const QString fourPath = dir.filePath(QStringLiteral("four.TST"));
+    if (!MakeTest(four, fourPath, 4, 5000)) return 1;
+    for (const auto& [name, mode] :
+         {std::pair{"workbook export, 4 x 5000, strain", DisplayModeCode::Strain},
+          std::pair{"workbook export, 4 x 5000, rosettes", DisplayModeCode::Rosettes}}) {
+        const auto t = Clock::now();
+        const ExportStatus s =
+            ExportSpreadsheet(four, dir.filePath(QStringLiteral("four.xlsx")), mode);
+        Report(name, SecondsSince(t));
+        if (s != ExportStatus::Ok) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace zt
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return zt::Run();
+}
