@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "cell_text.h"
 #include "column_table.h"
 #include "compute/number_format.h"
 
@@ -11,6 +10,7 @@ namespace {
 
 inline constexpr int kBoxGridScrollRoom = 300;
 inline constexpr int kModeColumns = 6;
+inline constexpr double kTextFont = 9.75;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("FrmchSet", text);
@@ -20,40 +20,34 @@ QStringList ModeNames() {
     return {Tr("方式一"), Tr("方式二"), Tr("方式三"), Tr("方式四"), Tr("方式五"), Tr("方式六")};
 }
 
-// The point range a box serves is 1..10 on screen.
-QString RefusePoint(const CellInput& in) {
-    if (in.value < 1 || in.value > kBoxPoints)
-        return Tr("输入非法，合理设置为1至") + QString::number(kBoxPoints);
-    return {};
-}
-
-int16_t StoredPoint(const CellInput& in) {
-    return static_cast<int16_t>(RoundHalfEven(in.value - 1));
-}
-
-ColumnSpec PointColumn(const char* header, int16_t BoxParams::*field) {
-    ColumnSpec c;
-    c.header = Tr(header);
-    c.editor = EditorKind::Text;
-    c.editorName = QStringLiteral("TextJXSet");
-    c.keys = KeySet::Unsigned;
-    c.fontPoints = 9.75;
+// The three text columns share one editor.
+ColumnSpec BoxTextColumn(const char* header) {
+    ColumnSpec c = TextColumn(Tr(header), "TextJXSet", KeySet::Unsigned);
+    c.fontPoints = kTextFont;
     c.statusHint = true;
+    return c;
+}
+
+// The point range a box serves is 1..10 on screen, 0..9 in the record.
+ColumnSpec PointColumn(const char* header, int16_t BoxParams::*field) {
+    ColumnSpec c = BoxTextColumn(header);
     c.show = [field](const CellSource& s) { return FormatNumber(s.box.*field + 1, "0"); };
-    c.refuse = RefusePoint;
-    c.write = [field](BoxParams& b, int, const CellInput& in) { b.*field = StoredPoint(in); };
+    c.refuse = [](const CellInput& in) {
+        if (in.value < 1 || in.value > kBoxPoints)
+            return Tr("输入非法，合理设置为1至") + QString::number(kBoxPoints);
+        return QString();
+    };
+    c.write = [field](BoxParams& b, int, const CellInput& in) {
+        b.*field = static_cast<int16_t>(RoundHalfEven(in.value - 1));
+    };
     return c;
 }
 
 ColumnSpec ScaleColumn() {
-    ColumnSpec c = PointColumn("比例系数", &BoxParams::FirstPoint);
+    ColumnSpec c = BoxTextColumn(QT_TRANSLATE_NOOP("FrmchSet", "比例系数"));
     c.show = [](const CellSource& s) { return FormatNumber(s.box.BoxScale, "#0.000"); };
-    // A zero scale would make the next start throw the table away, and a value beyond
-    // the float range cannot be stored.
     c.refuse = [](const CellInput& in) {
-        if (!FitsFloat(in.value)) return OutOfRangeMessage();
-        if (static_cast<float>(in.value) == 0) return Tr("输入非法，修正系数不能为零值!");
-        return QString();
+        return RefuseFloat(in.value, Tr("输入非法，修正系数不能为零值!"));
     };
     c.write = [](BoxParams& b, int, const CellInput& in) {
         b.BoxScale = static_cast<float>(in.value);
@@ -62,11 +56,7 @@ ColumnSpec ScaleColumn() {
 }
 
 ColumnSpec ModeColumn(int group, const QString& header) {
-    ColumnSpec c;
-    c.header = header;
-    c.editor = EditorKind::List;
-    c.editorName = QStringLiteral("Combo1");
-    c.items = ModeNames();
+    ColumnSpec c = ListColumn(header, "Combo1", ModeNames());
     c.show = [group](const CellSource& s) {
         const int mode = s.box.BridgeMode[static_cast<size_t>(group)];
         return mode >= 0 && mode < kModeColumns ? ModeNames()[mode] : QString();
@@ -91,8 +81,10 @@ GridSpec BoxGridSpec() {
     label.header = Tr("机箱号");
     label.show = [](const CellSource& s) { return QString::number(s.boxNo + 1); };
     spec.columns.push_back(label);
-    spec.columns.push_back(PointColumn("起始测点", &BoxParams::FirstPoint));
-    spec.columns.push_back(PointColumn("结束测点", &BoxParams::LastPoint));
+    spec.columns.push_back(
+        PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "起始测点"), &BoxParams::FirstPoint));
+    spec.columns.push_back(
+        PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "结束测点"), &BoxParams::LastPoint));
     spec.columns.push_back(ScaleColumn());
     const QStringList groups = {Tr("一组桥路"), Tr("二组桥路"), Tr("三组桥路"),
                                 Tr("四组桥路"), Tr("五组桥路"), Tr("六组桥路")};

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "cell_text.h"
 #include "column_table.h"
 #include "compute/number_format.h"
 
@@ -30,16 +29,9 @@ struct BridgeColumn {
     bool hint;
 };
 
-// Every field here is one the strain conversion divides by or multiplies with; a zero
-// (also one that only became zero in the float) would make the next start throw the
-// table away, and a value beyond the float range cannot be stored.
+// Every field here enters the strain conversion, which must not see a zero.
 ColumnSpec Column(const BridgeColumn& d) {
-    ColumnSpec c;
-    c.header = Tr(d.header);
-    c.editor = EditorKind::Text;
-    c.editorName = QString::fromLatin1(d.editor);
-    c.keys = KeySet::Unsigned;
-    c.maxLength = d.maxLength;
+    ColumnSpec c = TextColumn(Tr(d.header), d.editor, KeySet::Unsigned, d.maxLength);
     c.designText = QString::fromLatin1(d.designText);
     c.statusHint = d.hint;
     c.show = [d](const CellSource& s) {
@@ -49,10 +41,7 @@ ColumnSpec Column(const BridgeColumn& d) {
                             QString::fromLatin1(s.expanded ? d.expandedFormat : d.compactFormat));
     };
     c.refuse = [d](const CellInput& in) {
-        const double stored = in.value * d.scale;
-        if (!FitsFloat(stored)) return OutOfRangeMessage();
-        if (d.zeroMessage && static_cast<float>(stored) == 0) return Tr(d.zeroMessage);
-        return QString();
+        return RefuseFloat(in.value * d.scale, d.zeroMessage ? Tr(d.zeroMessage) : QString());
     };
     c.write = [d](BoxParams& b, int e, const CellInput& in) {
         (b.*d.field)[static_cast<size_t>(e)] = static_cast<float>(in.value * d.scale);
@@ -66,11 +55,7 @@ GridSpec BridgeGridSpec() {
     GridSpec spec;
     spec.name = QStringLiteral("MSFlexGrid2");
     spec.scrollRoom = kBridgeGridScrollRoom;
-    ColumnSpec label;
-    label.header = Tr("机箱号");
-    label.expandedHeader = Tr("测点号");
-    label.show = PointLabel;
-    spec.columns.push_back(label);
+    spec.columns.push_back(PointLabelColumn());
     const BridgeColumn columns[] = {
         {QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻"), "RYBPText", &BoxParams::GaugeRes, 100, "#0.0",
          "#0.0", 8, "120", QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻不能为0值!"), true},

@@ -21,42 +21,22 @@ size_t At(int entry) {
     return static_cast<size_t>(entry);
 }
 
-ColumnSpec Label() {
-    ColumnSpec c;
-    c.header = Tr("机箱号");
-    c.expandedHeader = Tr("测点号");
-    c.show = PointLabel;
-    return c;
-}
-
 ColumnSpec UnitColumn() {
-    ColumnSpec c;
-    c.header = Tr("单  位");
+    ColumnSpec c =
+        ListColumn(Tr("单  位"), "UnitCombo", {Tr("με"), Tr("℃"), Tr("mV"), Tr("MPa"), Tr("KN")});
     c.editor = EditorKind::TypedList;
-    c.editorName = QStringLiteral("UnitCombo");
-    c.items = {Tr("με"), Tr("℃"), Tr("mV"), Tr("MPa"), Tr("KN")};
     c.statusHint = true;
     c.show = [](const CellSource& s) { return s.box.Unit[At(s.entry)].text(); };
     c.write = [](BoxParams& b, int e, const CellInput& in) { b.Unit[At(e)].setText(in.text); };
     return c;
 }
 
-// A zero correction would make the next start throw away every box's parameters, so it
-// is refused as the bridge tab refuses its zeros.
+// A zero correction is refused as the bridge tab refuses its zeros.
 ColumnSpec CorrectionColumn() {
-    ColumnSpec c;
-    c.header = Tr("修  正");
-    c.editor = EditorKind::Text;
-    c.editorName = QStringLiteral("Text1");
-    c.keys = KeySet::Unsigned;
-    c.maxLength = 8;
+    ColumnSpec c = TextColumn(Tr("修  正"), "Text1", KeySet::Unsigned, 8);
     c.designText = QStringLiteral("1");
     c.show = [](const CellSource& s) { return GeneralText(s.box.Correction[At(s.entry)]); };
-    c.refuse = [](const CellInput& in) {
-        if (!FitsFloat(in.value)) return OutOfRangeMessage();
-        if (static_cast<float>(in.value) == 0) return Tr("修正系数不能为0值!");
-        return QString();
-    };
+    c.refuse = [](const CellInput& in) { return RefuseFloat(in.value, Tr("修正系数不能为0值!")); };
     c.write = [](BoxParams& b, int e, const CellInput& in) {
         b.Correction[At(e)] = static_cast<float>(in.value);
     };
@@ -71,11 +51,7 @@ QString WholeField(const UnitText& field) {
 }
 
 ColumnSpec DescripColumn() {
-    ColumnSpec c;
-    c.header = Tr("描  述");
-    c.editor = EditorKind::Text;
-    c.editorName = QStringLiteral("Text2");
-    c.maxLength = 6;
+    ColumnSpec c = TextColumn(Tr("描  述"), "Text2", KeySet::Any, 6);
     c.show = [](const CellSource& s) { return WholeField(s.box.Descrip[At(s.entry)]); };
     c.write = [](BoxParams& b, int e, const CellInput& in) { b.Descrip[At(e)].setText(in.text); };
     return c;
@@ -86,11 +62,8 @@ bool AlarmOn(uint8_t mode) {
 }
 
 ColumnSpec AlarmColumn() {
-    ColumnSpec c;
-    c.header = Tr("报警设置");
-    c.editor = EditorKind::List;
-    c.editorName = QStringLiteral("AlertCombo");
-    c.items = {Tr("   OFF"), Tr("上限报警"), Tr("下限报警")};
+    ColumnSpec c =
+        ListColumn(Tr("报警设置"), "AlertCombo", {Tr("   OFF"), Tr("上限报警"), Tr("下限报警")});
     c.show = [](const CellSource& s) {
         const uint8_t mode = s.box.AlarmMode[At(s.entry)];
         return mode == 1 ? Tr("上限报警") : mode == 2 ? Tr("下限报警") : Tr("OFF");
@@ -103,11 +76,7 @@ ColumnSpec AlarmColumn() {
 
 // The threshold is a 16-bit field: a value it cannot hold is refused, not cut.
 ColumnSpec LimitColumn() {
-    ColumnSpec c;
-    c.header = Tr("报警阈值");
-    c.editor = EditorKind::Text;
-    c.editorName = QStringLiteral("Text3");
-    c.keys = KeySet::SignedUnsigned;
+    ColumnSpec c = TextColumn(Tr("报警阈值"), "Text3", KeySet::SignedUnsigned);
     c.show = [](const CellSource& s) {
         return AlarmOn(s.box.AlarmMode[At(s.entry)])
                    ? QString::number(s.box.AlarmLimit[At(s.entry)])
@@ -126,11 +95,7 @@ ColumnSpec LimitColumn() {
 }
 
 ColumnSpec SwitchColumn() {
-    ColumnSpec c;
-    c.header = Tr("显示开关");
-    c.editor = EditorKind::List;
-    c.editorName = QStringLiteral("DisCombo");
-    c.items = {Tr("ON"), Tr("OFF")};
+    ColumnSpec c = ListColumn(Tr("显示开关"), "DisCombo", {Tr("ON"), Tr("OFF")});
     c.show = [](const CellSource& s) {
         return s.box.DisplaySwitch[At(s.entry)] == 0 ? Tr("ON") : Tr("OFF");
     };
@@ -146,8 +111,8 @@ GridSpec ChannelGridSpec() {
     GridSpec spec;
     spec.name = QStringLiteral("MSFlexGrid1");
     spec.scrollRoom = kChannelGridScrollRoom;
-    spec.columns = {Label(),       UnitColumn(),  CorrectionColumn(), DescripColumn(),
-                    AlarmColumn(), LimitColumn(), SwitchColumn()};
+    spec.columns = {PointLabelColumn(), UnitColumn(),  CorrectionColumn(), DescripColumn(),
+                    AlarmColumn(),      LimitColumn(), SwitchColumn()};
     return spec;
 }
 

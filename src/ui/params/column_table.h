@@ -85,6 +85,19 @@ struct GridSpec {
 [[nodiscard]] GridSpec ChannelGridSpec();  // MSFlexGrid1, "测点特性"
 [[nodiscard]] GridSpec BridgeGridSpec();   // MSFlexGrid2, "电桥与试件"
 
+// Building blocks of the tabs' tables; the caller adds show, refuse and write.
+[[nodiscard]] ColumnSpec TextColumn(const QString& header, const char* editor, KeySet keys,
+                                    int maxLength = 0);
+[[nodiscard]] ColumnSpec ListColumn(const QString& header, const char* editor,
+                                    const QStringList& items);
+// Column 0 of the channel and bridge grids: "3号机箱" rows, or "3-4" rows when expanded.
+[[nodiscard]] ColumnSpec PointLabelColumn();
+
+// The test of a value bound for a float field: refused when the float cannot hold it,
+// and with zeroMessage when it is (or only becomes, in the float) zero; a zero would
+// make the next start throw the whole table away. An empty zeroMessage lets 0 pass.
+[[nodiscard]] QString RefuseFloat(double stored, const QString& zeroMessage);
+
 // Texts the tabs share.
 [[nodiscard]] QString EnterHint();                           // "输入数据后按回车有效!"
 [[nodiscard]] QString OutOfRangeMessage();                   // a number too large for its field

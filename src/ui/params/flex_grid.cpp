@@ -151,28 +151,26 @@ void FlexGrid::SetRowHeight(int row, int twips) {
 
 // The selection is one rectangle drawn from the current cell; its other edge is the side
 // away from the current cell, whichever way it was drawn.
-int FlexGrid::RowSel() const {
+bool FlexGrid::SelectionBounds(QRect& bounds) const {
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (row_ == 0 || ranges.isEmpty()) return row_;
-    int top = ranges.front().topRow();
-    int bottom = ranges.front().bottomRow();
-    for (const auto& r : ranges) {
-        top = std::min(top, r.topRow());
-        bottom = std::max(bottom, r.bottomRow());
-    }
-    return row_ <= top + 1 ? bottom + 1 : top + 1;
+    if (ranges.isEmpty()) return false;
+    bounds = QRect();
+    for (const auto& r : ranges)
+        bounds |= QRect(QPoint(r.leftColumn() + 1, r.topRow() + 1),
+                        QPoint(r.rightColumn() + 1, r.bottomRow() + 1));
+    return true;
+}
+
+int FlexGrid::RowSel() const {
+    QRect b;
+    if (row_ == 0 || !SelectionBounds(b)) return row_;
+    return row_ <= b.top() ? b.bottom() : b.top();
 }
 
 int FlexGrid::ColSel() const {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (col_ == 0 || ranges.isEmpty()) return col_;
-    int left = ranges.front().leftColumn();
-    int right = ranges.front().rightColumn();
-    for (const auto& r : ranges) {
-        left = std::min(left, r.leftColumn());
-        right = std::max(right, r.rightColumn());
-    }
-    return col_ <= left + 1 ? right + 1 : left + 1;
+    QRect b;
+    if (col_ == 0 || !SelectionBounds(b)) return col_;
+    return col_ <= b.left() ? b.right() : b.left();
 }
 
 void FlexGrid::SetCurrentCell(int row, int col) {

@@ -61,6 +61,8 @@ class FlexGrid : public QTableWidget {
 
   private:
     void MoveTo(int row, int col);
+    // The cells the selection covers, counted as the grid counts them.
+    [[nodiscard]] bool SelectionBounds(QRect& bounds) const;
     [[nodiscard]] QTableWidgetItem* Cell(int row, int col) const;
 
     int widthTwips_;

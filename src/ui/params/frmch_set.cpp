@@ -12,7 +12,7 @@
 #include "cell_editing.h"
 #include "cell_text.h"
 #include "compute/number_format.h"
-#include "dialog_font.h"
+#include "dialog_style.h"
 #include "link/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"

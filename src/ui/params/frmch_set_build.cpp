@@ -8,7 +8,7 @@
 #include <QTabBar>
 
 #include "cell_editing.h"
-#include "dialog_font.h"
+#include "dialog_style.h"
 #include "flex_grid.h"
 #include "frmch_set.h"
 #include "key_filter.h"
@@ -21,7 +21,6 @@ inline constexpr int kPageLeft = 135;
 inline constexpr int kPageTop = 360;
 inline constexpr int kPageWidth = 8610;
 inline constexpr int kPageHeight = 3075;
-inline constexpr double kButtonFont = 9.75;
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -101,18 +100,20 @@ void FrmchSet::BuildAlertGroup() {
     Place(downAlert_, 1380, 435, 510, 240);
 }
 
+// The group is drawn 4650 twips wide; its options get the room their captions need, up
+// to the alarm-colour group beside it.
 void FrmchSet::BuildWorkGroup() {
     workGroup_ = Borderless(this, QStringLiteral("WorkFrame"));
-    Place(workGroup_, 135, 3465, 4650, 645);
+    Place(workGroup_, 135, 3465, 5100, 645);
     Place(Label(workGroup_, QStringLiteral("WorkLabel"), tr("工作机号选择")), 45, 165, 1260, 315);
     workCombo_ = new QComboBox(workGroup_);
     workCombo_->setObjectName(QStringLiteral("WorkCombo"));
-    Place(workCombo_, 1320, 120, 1260, 375);
+    Place(workCombo_, 1320, 120, 1380, 375);
     const char* captions[] = {QT_TR_NOOP("紧缩模式"), QT_TR_NOOP("展开模式")};
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(tr(captions[i]), workGroup_);
         option->setObjectName(QStringLiteral("CDOption(%1)").arg(i));
-        Place(option, 2700 + i * 975, 150, 975, 345);
+        Place(option, 2790 + i * 1155, 150, 1140, 345);
         cdOption_[static_cast<size_t>(i)] = option;
     }
 }
@@ -127,14 +128,8 @@ void FrmchSet::BuildButtons() {
                    {&comAply_, "ComAply", QT_TR_NOOP("应用[&A]"), 5355},
                    {&comCel_, "ComCel", QT_TR_NOOP("取消[&C]"), 6885}};
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(tr(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setFont(SongFont(kButtonFont));
-        // Enter belongs to the cell editors; no button may take it as the default.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        Place(button, b.left, 4410, 1335, 375);
-        *b.button = button;
+        *b.button = DialogButton(this, b.name, tr(b.caption));
+        Place(*b.button, b.left, 4410, 1335, 375);
     }
 }
 

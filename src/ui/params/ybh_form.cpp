@@ -9,7 +9,7 @@
 
 #include "cell_text.h"
 #include "compute/rosette.h"
-#include "dialog_font.h"
+#include "dialog_style.h"
 #include "link/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "compute/rosette.h"
-#include "dialog_font.h"
+#include "dialog_style.h"
 #include "ui/main/twips.h"
 #include "ybh_form.h"
 
@@ -16,9 +16,11 @@ namespace zt {
 namespace {
 
 inline constexpr int kVisibleRows = 5;
-inline constexpr int kRowGap = 60;  // twips above each row
+inline constexpr int kLegendHeight = 1020;
+inline constexpr int kBelowLegend = kLegendHeight - 780;  // the rest moves down by this
+inline constexpr int kRowGap = 60;                        // twips above each row
 inline constexpr int kPictureLeft = 1500;
-inline constexpr int kPictureTop = 1320;
+inline constexpr int kPictureTop = 1320 + kBelowLegend;
 inline constexpr int kPictureWidth = 5880;
 inline constexpr int kFieldLeft = 2460;
 inline constexpr int kFieldPitch = 780;
@@ -49,25 +51,26 @@ void YbhForm::BuildLegend() {
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Legend"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(Px(120), Px(60), Px(7260), Px(780));
+    frame->setGeometry(Px(120), Px(60), Px(7260), Px(kLegendHeight));
     for (int i = 0; i < 5; ++i) {
-        const int left = 90 + (i % 3) * 2400;
-        const int top = 60 + (i / 3) * 345;
-        QLabel* name = Label(frame, tr(legend[i].name), left, top, 900);
+        const int left = 90 + (i % 2) * 3600;
+        const int top = 60 + (i / 2) * 300;
+        QLabel* name = Label(frame, tr(legend[i].name), left, top, 960);
         name->setObjectName(QStringLiteral("LegendName(%1)").arg(i));
-        Label(frame, QString::fromLatin1(legend[i].angles), left + 930, top, 1440);
+        Label(frame, QString::fromLatin1(legend[i].angles), left + 1020, top, 2520);
     }
 }
 
 void YbhForm::BuildBoxList() {
-    Label(this, tr("机箱号"), 120, 960, 1200);
+    Label(this, tr("机箱号"), 120, 960 + kBelowLegend, 1200);
     jbjxCombo_ = new QComboBox(this);
     jbjxCombo_->setObjectName(QStringLiteral("jbjxCombo"));
-    jbjxCombo_->setGeometry(Px(120), Px(1260), Px(1200), jbjxCombo_->sizeHint().height());
-    Label(this, tr("包含的测点"), 120, 1740, 1200);
+    jbjxCombo_->setGeometry(Px(120), Px(1260 + kBelowLegend), Px(1200),
+                            jbjxCombo_->sizeHint().height());
+    Label(this, tr("包含的测点"), 120, 1740 + kBelowLegend, 1200);
     cdList_ = new QListWidget(this);
     cdList_->setObjectName(QStringLiteral("cdList"));
-    cdList_->setGeometry(Px(120), Px(2040), Px(1200), Px(1500));
+    cdList_->setGeometry(Px(120), Px(2040 + kBelowLegend), Px(1200), Px(1500));
 }
 
 void YbhForm::BuildRows() {
@@ -80,7 +83,7 @@ void YbhForm::BuildRows() {
                             kFieldLeft + 2 * kFieldPitch,
                             kFieldLeft + 3 * kFieldPitch};
     for (int i = 0; i < 6; ++i) {
-        QLabel* head = Label(this, tr(heads[i]), kPictureLeft + headLeft[i], 1020,
+        QLabel* head = Label(this, tr(heads[i]), kPictureLeft + headLeft[i], 1020 + kBelowLegend,
                              i == 1 ? 1680 : kFieldWidth);
         head->setAlignment(Qt::AlignCenter);
     }
@@ -159,13 +162,8 @@ void YbhForm::BuildButtons() {
                    {&comCanel_, "ComCanel", QT_TR_NOOP("取消[&C]"), 5520}};
     const int top = picture_->geometry().bottom() + Px(240);
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(tr(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setFont(SongFont(9.75));
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->setGeometry(Px(b.left), top, Px(1335), Px(375));
-        *b.button = button;
+        *b.button = DialogButton(this, b.name, tr(b.caption));
+        (*b.button)->setGeometry(Px(b.left), top, Px(1335), Px(375));
     }
     setFixedSize(Px(7500), top + Px(375) + Px(180));
 }
