@@ -65,7 +65,9 @@ int SerialLink::ReceiveReply(int n, int t) {
     ClearReply();
     // One wait on the monotonic clock, woken by arriving bytes: it ends as soon as n
     // bytes are there, and neither a change of the wall clock nor midnight moves its end.
-    (void)clock_.WaitFor(std::max(t, 0) * 1000, [&] { return transport_.BytesAvailable() >= n; });
+    constexpr int kLongestTimeoutS = 24 * 3600;  // keeps t * 1000 inside an int
+    (void)clock_.WaitFor(std::clamp(t, 0, kLongestTimeoutS) * 1000,
+                         [&] { return transport_.BytesAvailable() >= n; });
     const QByteArray got = transport_.ReadAll();
     // A babbling line may deliver more than the buffer holds; the rest is dropped.
     const int count = static_cast<int>(std::min<qsizetype>(got.size(), kRawReplySize));

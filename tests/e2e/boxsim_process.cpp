@@ -1,5 +1,7 @@
 #include "boxsim_process.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -29,9 +31,9 @@ BoxSimProcess::~BoxSimProcess() {
     Stop();
 }
 
-int BoxSimProcess::Stop() {
+int BoxSimProcess::Stop(int signal) {
     if (process_.state() == QProcess::NotRunning) return process_.exitCode();
-    process_.terminate();
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
     if (process_.waitForFinished(10'000)) return process_.exitCode();
     process_.kill();
     process_.waitForFinished(10'000);

@@ -22,8 +22,8 @@ class BoxSimProcess {
     [[nodiscard]] QString LogPath() const { return dir_.filePath("frames.log"); }
     // The decoded lines of the log, without their time stamps.
     [[nodiscard]] QStringList LogLines() const;
-    // Stops it; its exit code (-1 when it had to be killed).
-    int Stop();
+    // Stops it with SIGTERM (or this signal); its exit code (-1 when it had to be killed).
+    int Stop(int signal = 15);
 
   private:
     QTemporaryDir dir_;
