@@ -28,5 +28,6 @@ extern const Command kCheckCommand;
 extern const Command kDumpCommand;
 extern const Command kExportCommand;
 extern const Command kScanCommand;
+extern const Command kRecordCommand;
 
 }  // namespace zt::cli

@@ -16,6 +16,7 @@ const Command* const kCommands[] = {
     &kDumpCommand,
     &kExportCommand,
     &kScanCommand,
+    &kRecordCommand,
 };
 
 void PrintUsage(QTextStream& s) {

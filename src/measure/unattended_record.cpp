@@ -1,0 +1,150 @@
+#include "unattended_record.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "balance.h"
+#include "balance_download.h"
+#include "compute/date_format.h"
+#include "link/box_session.h"
+#include "link/discovery.h"
+#include "measure_common.h"
+#include "model/test_file.h"
+#include "sample_command.h"
+#include "test_file_backup.h"
+
+namespace zt {
+namespace {
+
+QString OneLine(QString text) {
+    return text.replace(QChar('\r'), QStringLiteral("\n    "));
+}
+
+QString AnswerName(MsgAnswer a) {
+    switch (a) {
+        case MsgAnswer::Ok:
+            return QStringLiteral("OK");
+        case MsgAnswer::Cancel:
+            return QStringLiteral("Cancel");
+        case MsgAnswer::Yes:
+            return QStringLiteral("Yes");
+        case MsgAnswer::No:
+            return QStringLiteral("No");
+    }
+    return {};
+}
+
+// The balance results the configuration file keeps, back into the records of the boxes
+// found: the search has marked the unbalanced boxes as having none.
+void RestoreKeptBalance(AppContext& ctx, const BoxRecords& kept) {
+    ForEachWorkingBox(ctx, [&](int jh) {
+        const BoxParams& from = kept[static_cast<size_t>(jh)];
+        BoxParams& to = ctx.BoxTable[static_cast<size_t>(jh)];
+        to.Unbalanced = from.Unbalanced;
+        to.BalanceValue = from.BalanceValue;
+    });
+}
+
+// The test file of a downloaded balance, as the new-file command starts one.
+bool StartTestFile(BoxSession& s) {
+    AppContext& ctx = s.ctx;
+    if (ClearTestFile(s, ctx.DefinedFile) != TestFileReset::Ready) return false;
+    ctx.TestFileName = ctx.DefinedFile;
+    ctx.SampleCount = 0;
+    ctx.CurrentSampleNo = 0;
+    if (CreateTestHeader(ctx, ctx.TestFileName)) return true;
+    Tell(s.panel,
+         MeasureTr("测试文件无法建立:") + QChar('\r') + QDir::toNativeSeparators(ctx.TestFileName),
+         MeasureTr("警告"), MsgIcon::Critical);
+    return false;
+}
+
+RecordEnd Prepare(BoxSession& s, const RecordOptions& options, const BoxRecords& kept) {
+    AppContext& ctx = s.ctx;
+    StartupSearch(s);
+    if (ctx.WorkingBoxCount <= 0) return RecordEnd::NoBoxes;
+    ctx.DefinedFile = options.outFile;
+    ctx.TestFileName = options.outFile;
+    ctx.AppState = AppStateCode::Recording;
+    ctx.SampleCount = 0;
+    ctx.AutoSave = true;
+    ctx.SelectedBoxPos = 0;
+    if (!options.download) {
+        const BalanceResult r = Balance(s, {});
+        return r.outcome == BalanceOutcome::Balanced && r.headerWritten ? RecordEnd::Completed
+                                                                        : RecordEnd::Refused;
+    }
+    RestoreKeptBalance(ctx, kept);
+    if (BalanceDownload(s).outcome != DownloadOutcome::Balanced) return RecordEnd::NotBalanced;
+    return StartTestFile(s) ? RecordEnd::Completed : RecordEnd::Refused;
+}
+
+}  // namespace
+
+MsgAnswer TerminalPanel::ShowMessage(const Message& m) {
+    out_ << "message: ";
+    if (!m.title.isEmpty()) out_ << '[' << m.title << "] ";
+    out_ << OneLine(m.text) << '\n';
+    MsgAnswer answer = m.defaultAnswer;
+    if (m.buttons == MsgButtons::OkCancel) answer = MsgAnswer::Ok;
+    if (m.buttons == MsgButtons::YesNo) answer = overwrite_ ? MsgAnswer::Yes : MsgAnswer::No;
+    if (m.buttons != MsgButtons::Ok) out_ << "  answer: " << AnswerName(answer) << '\n';
+    out_.flush();
+    return answer;
+}
+
+void TerminalPanel::ShowWaitBox(const QString& firstLine, const QString&) {
+    SetWaitLine(firstLine);
+}
+
+void TerminalPanel::SetWaitLine(const QString& firstLine) {
+    out_ << firstLine << '\n';
+    out_.flush();
+}
+
+void TerminalPanel::PassFinished(const PassReport& r) {
+    QStringList boxes;
+    for (const int b : r.unreliableBoxes)
+        boxes << QString::number(b);
+    out_ << "pass " << r.passNo << "  " << FormatDate(r.time, DatePattern::Dashed) << "  "
+         << (r.stored ? QStringLiteral("sample %1").arg(r.sampleNo) : QStringLiteral("NOT STORED"))
+         << "  unreliable: " << (boxes.isEmpty() ? QStringLiteral("none") : boxes.join(' '))
+         << '\n';
+    out_.flush();
+}
+
+RecordResult RunRecording(BoxSession& s, const RecordOptions& options, const BoxRecords& kept) {
+    RecordResult result;
+    result.end = Prepare(s, options, kept);
+    if (result.end != RecordEnd::Completed) return result;
+    SampleRequest request;
+    request.timed = true;
+    request.description = options.note;
+    request.intervalText = QString::number(std::max<int64_t>(options.intervalSeconds, 1));
+    request.unitIndex = 0;
+    request.countText = QString::number(std::max<int64_t>(options.passes, 1));
+    request.averageText = QString::number(std::max<int64_t>(options.average, 1));
+    const SampleResult r = SampleCommand(s, request);
+    result.passesStored = r.timed.passesStored;
+    if (r.outcome != SampleOutcome::Timed) {
+        result.end = RecordEnd::Refused;
+        return result;
+    }
+    switch (r.timed.end) {
+        case TimedEnd::NotStarted:
+            result.end = RecordEnd::TooManyReadings;
+            break;
+        case TimedEnd::Completed:
+            result.end = RecordEnd::Completed;
+            break;
+        case TimedEnd::Stopped:
+            result.end = RecordEnd::Stopped;
+            break;
+        case TimedEnd::StoreFailed:
+            result.end = RecordEnd::StoreFailed;
+            break;
+    }
+    return result;
+}
+
+}  // namespace zt
