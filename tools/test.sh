@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build/ and runs every test; then builds and runs
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/ (skipped with ZT_FAST=1 for quick local runs).
+# build-sanitize/, and runs every fuzzer for a minute (fuzz/run.sh, build-fuzz/); both
+# are skipped with ZT_FAST=1 for quick local runs.
 # Its exit status is the tests'.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,4 +30,5 @@ if [ "${ZT_FAST:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_and_test "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \
     -DZT_BUILD_BENCH=OFF
+  "$root/fuzz/run.sh"
 fi

@@ -1,0 +1,52 @@
+#include "fuzz_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace zt::fuzz {
+namespace {
+
+QString MemoryFolder() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
+}
+
+}  // namespace
+
+QString ScratchFolder() {
+    // One folder for the whole run; libFuzzer calls the target on one thread.
+    static const std::unique_ptr<QTemporaryDir> dir = [] {
+        auto d =
+            std::make_unique<QTemporaryDir>(MemoryFolder() + QStringLiteral("/zt-fuzz-XXXXXX"));
+        if (!d->isValid()) Fail("no scratch folder", __FILE__, __LINE__);
+        return d;
+    }();
+    return dir->path();
+}
+
+QString ScratchPath(const char* name) {
+    return ScratchFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+}
+
+void WriteScratch(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        Fail("cannot write a scratch file", __FILE__, __LINE__);
+}
+
+QByteArray ReadWhole(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", what, file, line);
+    std::abort();
+}
+
+}  // namespace zt::fuzz

@@ -1,0 +1,30 @@
+#pragma once
+// What the fuzz targets share: a scratch folder for inputs that the code under test takes
+// only as files, and a check that ends the run with a readable reason, so that libFuzzer
+// keeps the input that broke a rule as it keeps one that crashed.
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace zt::fuzz {
+
+// A folder of this process for scratch files, on a memory file system when there is one:
+// the writers flush to disk, and a disk would make every execution wait for that.
+[[nodiscard]] QString ScratchFolder();
+[[nodiscard]] QString ScratchPath(const char* name);
+
+// Replaces the file with bytes; a failure ends the run (the input would prove nothing).
+void WriteScratch(const QString& path, const QByteArray& bytes);
+[[nodiscard]] QByteArray ReadWhole(const QString& path);
+
+[[nodiscard]] inline QByteArray InputBytes(const uint8_t* data, size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+[[noreturn]] void Fail(const char* what, const char* file, int line);
+
+}  // namespace zt::fuzz
+
+#define ZT_FUZZ_CHECK(cond) ((cond) ? (void)0 : ::zt::fuzz::Fail(#cond, __FILE__, __LINE__))
