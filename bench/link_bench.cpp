@@ -42,6 +42,48 @@ std::vector<int64_t> ReplyEnds(const QString& logPath, int bytes) {
     return ends;
 }
 
+void TimeSearch(zt::BoxSession& s) {
+    const int64_t wall0 = Us(CLOCK_MONOTONIC);
+    const int64_t cpu0 = Us(CLOCK_PROCESS_CPUTIME_ID);
+    zt::StartupSearch(s);
+    const double wall = (Us(CLOCK_MONOTONIC) - wall0) / 1e6;
+    const double cpu = (Us(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1e6;
+    std::printf("search of 16 addresses, 2 boxes answer (mask 0x%04x):\n", s.ctx.BoxMask);
+    std::printf("  wall %.2f s, cpu %.3f s = %.2f %% of wall\n", wall, cpu, 100 * cpu / wall);
+}
+
+// The moments the reads of box 0 returned.
+std::vector<int64_t> TimeReads(zt::SerialLink& link, zt::Clock& clock, int reads, int n) {
+    std::vector<int64_t> returned;
+    (void)zt::BuildBroadcast(link, zt::kMeasureCommand, 1, 10, 3);
+    link.SendFrame(6);
+    clock.Pause(zt::SettleTime(10));
+    for (int i = 0; i < reads; ++i) {
+        (void)zt::BuildClearedFrame(link, 0, zt::kReadCommand, 1, 10, 3);
+        link.SendFrame(6);
+        const int got = link.ReceiveReply(n, zt::kDataReplyTimeout);
+        returned.push_back(Us(CLOCK_MONOTONIC));
+        if (got != n) std::fprintf(stderr, "link_bench: read %d got %d bytes\n", i, got);
+    }
+    return returned;
+}
+
+int ReportReads(const std::vector<int64_t>& returned, const std::vector<int64_t>& sent, int n) {
+    if (sent.size() < returned.size()) {
+        std::fprintf(stderr, "link_bench: the simulator logged %zu replies\n", sent.size());
+        return 1;
+    }
+    std::vector<double> ms;
+    const size_t skip = sent.size() - returned.size();
+    for (size_t i = 0; i < returned.size(); ++i)
+        ms.push_back((returned[i] - sent[skip + i]) / 1000.0);
+    std::sort(ms.begin(), ms.end());
+    std::printf("read of one ten-point box (%d bytes, %zu reads), last byte out -> returned:\n", n,
+                returned.size());
+    std::printf("  median %.2f ms, max %.2f ms\n", ms[ms.size() / 2], ms.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -69,44 +111,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     zt::BoxSession session{ctx, link, *clock, panel};
-
-    const int64_t wall0 = Us(CLOCK_MONOTONIC);
-    const int64_t cpu0 = Us(CLOCK_PROCESS_CPUTIME_ID);
-    zt::StartupSearch(session);
-    const double wall = (Us(CLOCK_MONOTONIC) - wall0) / 1e6;
-    const double cpu = (Us(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1e6;
-    std::printf("search of 16 addresses, 2 boxes answer (mask 0x%04x):\n", ctx.BoxMask);
-    std::printf("  wall %.2f s, cpu %.3f s = %.2f %% of wall\n", wall, cpu, 100 * cpu / wall);
-
-    constexpr int kReads = 20;
+    TimeSearch(session);
     const int n = zt::DataReplySize(10);
-    std::vector<int64_t> returned;
-    (void)zt::BuildBroadcast(link, zt::kMeasureCommand, 1, 10, 3);
-    link.SendFrame(6);
-    clock->Pause(zt::SettleTime(10));
-    for (int i = 0; i < kReads; ++i) {
-        (void)zt::BuildClearedFrame(link, 0, zt::kReadCommand, 1, 10, 3);
-        link.SendFrame(6);
-        const int got = link.ReceiveReply(n, zt::kDataReplyTimeout);
-        returned.push_back(Us(CLOCK_MONOTONIC));
-        if (got != n) std::fprintf(stderr, "link_bench: read %d got %d bytes\n", i, got);
-    }
+    const std::vector<int64_t> returned = TimeReads(link, *clock, 20, n);
     link.CloseLink();
     sim.terminate();
     sim.waitForFinished();
-
-    const std::vector<int64_t> sent = ReplyEnds(log, n);
-    if (sent.size() < returned.size()) {
-        std::fprintf(stderr, "link_bench: the simulator logged %zu replies\n", sent.size());
-        return 1;
-    }
-    std::vector<double> ms;
-    const size_t skip = sent.size() - returned.size();
-    for (size_t i = 0; i < returned.size(); ++i)
-        ms.push_back((returned[i] - sent[skip + i]) / 1000.0);
-    std::sort(ms.begin(), ms.end());
-    std::printf("read of one ten-point box (%d bytes, %d reads), last byte out -> returned:\n", n,
-                kReads);
-    std::printf("  median %.2f ms, max %.2f ms\n", ms[ms.size() / 2], ms.back());
-    return 0;
+    return ReportReads(returned, ReplyEnds(log, n), n);
 }
