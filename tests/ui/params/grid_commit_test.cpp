@@ -1,7 +1,10 @@
 // Editing in the cells of the three grids: which editor opens, what a commit writes into
 // which rows and points, and what is refused.
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "grid_commit_fixture.h"
@@ -206,6 +209,54 @@ TEST_F(GridCommitTest, BridgeSelectionsDrawnEitherWayAreCutAtTheLastBoxRow) {
     EXPECT_TRUE(AllEntries(Box(2).GaugeRes, 35000.0f));
     EXPECT_TRUE(AllEntries(Box(5).GaugeRes, 35000.0f));
     EXPECT_EQ(grid->TextMatrix(4, 1), QString());
+}
+
+TEST_F(GridCommitTest, SelectionsDrawnWithTheMouseOrTheKeyboardAffectTheSameRows) {
+    Open(2);
+    FlexGrid* grid = Grid("MSFlexGrid2");
+    // Dragged from row 3 up to row 1.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->ViewportCellRect(3, 5).center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(grid->ViewportCellRect(1, 5).center()),
+                     grid->viewport()->mapToGlobal(QPointF(grid->ViewportCellRect(1, 5).center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                        grid->ViewportCellRect(1, 5).center());
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->RowSel(), 1);
+    Enter(ShownEditor(grid), QStringLiteral("0.3"));
+    for (const int jh : {0, 2, 5})
+        EXPECT_EQ(Box(jh).Poisson[9], 0.3f) << jh;
+    // With the keyboard: Down moves the current cell, Shift+Down draws the selection on.
+    ClickCell(grid, 1, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowSel(), 3);
+    Enter(ShownEditor(grid), QStringLiteral("350"));
+    EXPECT_EQ(Box(0).GaugeRes[0], 12000.0f);
+    EXPECT_EQ(Box(2).GaugeRes[0], 35000.0f);
+    EXPECT_EQ(Box(5).GaugeRes[0], 35000.0f);
+}
+
+TEST_F(GridCommitTest, AnEditorFollowsItsCellWhenTheGridScrolls) {
+    Fresh({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    Open(2);
+    FlexGrid* grid = Grid("MSFlexGrid2");
+    ClickCell(grid, 2, 1);
+    QWidget* editor = ShownEditor(grid);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->pos(), grid->CellRect(2, 1).topLeft());
+    grid->verticalScrollBar()->setValue(1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), grid->CellRect(2, 1).topLeft());
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    EXPECT_FALSE(editor->isVisible());
+    grid->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), grid->CellRect(2, 1).topLeft());
 }
 
 TEST_F(GridCommitTest, ModulusEditorCommitsWhenTheSelectionRunsIntoThePoissonColumn) {
