@@ -200,10 +200,12 @@ void FrmchSet::OnCancel() {
     done(QDialog::Rejected);
 }
 
+// A new colour is an edit like any other: Apply is offered again.
 void FrmchSet::PickColour(ColorSwatch* swatch) {
-    if (const std::optional<QColor> chosen = picker_(swatch->Colour(), this);
-        chosen && chosen->isValid())
-        swatch->SetColour(*chosen);
+    const std::optional<QColor> chosen = picker_(swatch->Colour(), this);
+    if (!chosen || !chosen->isValid()) return;
+    swatch->SetColour(*chosen);
+    comAply_->setEnabled(true);
 }
 
 // Escape neither applies nor cancels: the dialog ends only through its buttons and its

@@ -207,19 +207,23 @@ TEST_F(ParamDialogTest, MoreThanSixDecimalPlacesAreRefusedAndNothingIsApplied) {
 TEST_F(ParamDialogTest, SwatchesTakeThePickedColourAndApplyStoresThem) {
     settings_->SetAlertDnColor(65280);
     Open(3);
+    auto* apply = Find<QPushButton>(QStringLiteral("ComAply"));
     auto* up = Find<ColorSwatch>(QStringLiteral("UpAlertColor"));
     auto* down = Find<ColorSwatch>(QStringLiteral("DownAlertColor"));
     EXPECT_EQ(up->Colour(), QColor(255, 0, 0));
     EXPECT_EQ(down->Colour(), QColor(0, 255, 0));
     EXPECT_EQ(up->cursor().shape(), Qt::PointingHandCursor);
+    Click("ComAply");
+    pickedColour_.reset();  // the picker is cancelled: nothing changes
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(down->Colour(), QColor(0, 255, 0));
+    EXPECT_FALSE(apply->isEnabled());
     pickedColour_ = QColor(0, 0, 255);
     QTest::mouseClick(up, Qt::LeftButton);
-    pickedColour_.reset();  // cancelled
-    QTest::mouseClick(down, Qt::LeftButton);
     EXPECT_EQ(pickerCalls_, 2);
     EXPECT_EQ(up->Colour(), QColor(0, 0, 255));
-    EXPECT_EQ(down->Colour(), QColor(0, 255, 0));
-    EXPECT_EQ(settings_->AlertUpColor(), 255u);  // only Apply stores them
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(settings_->AlertUpColor(), 255u);  // only Apply stores it
     Click("ComOk");
     EXPECT_EQ(settings_->AlertUpColor(), 16711680u);
     EXPECT_EQ(settings_->AlertDnColor(), 65280u);
