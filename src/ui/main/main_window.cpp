@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "data_grid.h"
+#include "export_commands.h"
 #include "lamp_grid.h"
 #include "link/box_session.h"
 #include "link/clock.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
     BuildMenus();
     BuildToolbar();
     BuildCentral();
+    new ExportCommands(*this);  // the export and print entries of the File menu
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));

@@ -1,0 +1,181 @@
+#include "export_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <functional>
+
+#include "export/text_export.h"
+#include "export/workbook_export.h"
+#include "export/workbook_rows.h"
+#include "main_window.h"
+#include "model/app_context.h"
+#include "print_grid.h"
+
+namespace zt {
+namespace {
+
+// The hourglass while an export runs; the normal pointer however it ends.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("zt::ExportCommands", text);
+}
+
+}  // namespace
+
+std::optional<ExportTarget> WidgetExportDialogs::AskExportFile(QWidget* parent, bool all,
+                                                               const QString& folder) {
+    QFileDialog dlg(parent, Tr("请指定转换文件存储路径和名称"), folder);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    QStringList filters{Tr("文本文件(*.TXT *.txt)"), Tr("Word文件(*.DOC *.doc)")};
+    const QStringList suffixes{QStringLiteral("TXT"), QStringLiteral("DOC"),
+                               QStringLiteral("xlsx")};
+    if (all) filters << Tr("Excel文件(*.xlsx)");
+    dlg.setNameFilters(filters);
+    dlg.selectNameFilter(filters.first());
+    dlg.setDefaultSuffix(suffixes.first());
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString& filter) {
+        dlg.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.first()));
+    });
+    dlg.selectFile(QStringLiteral("*.TXT"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const auto type = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
+    return ExportTarget{dlg.selectedFiles().first(), static_cast<ExportFileType>(type)};
+}
+
+bool WidgetExportDialogs::HasPrinter() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool WidgetExportDialogs::RunPrintSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dlg(&printer, parent);
+    // Set-up only: which printer and how; what to print is always the grid.
+    dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QString WidgetExportDialogs::AskPdfName(QWidget* parent, const QString& folder) {
+    QFileDialog dlg(parent, Tr("保存为PDF文件"), folder, Tr("PDF文件(*.pdf *.PDF)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first();
+}
+
+ExportCommands::ExportCommands(MainWindow& window)
+    : QObject(&window),
+      window_(window),
+      ownDialogs_(std::make_unique<WidgetExportDialogs>()),
+      dialogs_(ownDialogs_.get()),
+      printer_(QPrinter::HighResolution) {
+    setObjectName(QStringLiteral("ExportCommands"));
+    const struct {
+        const char* item;
+        std::function<void()> run;
+    } items[] = {
+        {"DataToText(0)", [this] { DataToText(0); }},
+        {"DataToText(1)", [this] { DataToText(1); }},
+        {"PrinterSet", [this] { PrinterSetupCommand(); }},
+        {"FilePrint", [this] { PrintCommand(); }},
+    };
+    for (const auto& it : items)
+        if (QAction* a = window_.MenuItem(QString::fromLatin1(it.item)))
+            connect(a, &QAction::triggered, this, it.run);
+}
+
+ExportCommands::~ExportCommands() = default;
+
+void ExportCommands::SetDialogs(ExportDialogs* dialogs) {
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
+}
+
+MsgAnswer ExportCommands::Ask(const QString& text, const QString& title, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer preset) {
+    return window_.Panel().ShowMessage({text, title, icon, buttons, preset});
+}
+
+void ExportCommands::DataToText(int k) {
+    const AppContext& ctx = window_.Context();
+    const bool all = k == 1;
+    const std::optional<ExportTarget> target =
+        dialogs_->AskExportFile(&window_, all, ctx.DataFolder);
+    if (!target || target->path.isEmpty()) return;
+    if (all && target->type == ExportFileType::Workbook) return ExportWorkbook(target->path);
+    ExportStatus status;
+    {
+        const WaitCursor wait;
+        // The Word type gets the same plain text.
+        status = ExportText(ctx, target->path, ctx.DisplayMode, all,
+                            [this](const QString& t) { window_.Panel().SetStatusText(t); });
+    }
+    if (status != ExportStatus::Ok)
+        (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
+}
+
+void ExportCommands::ExportWorkbook(const QString& path) {
+    const AppContext& ctx = window_.Context();
+    const QString book = WorkbookPath(path);
+    // The dialog asked about the name typed; the workbook may have another one.
+    if (book != path && QFileInfo::exists(book) &&
+        Ask(Tr("%1 已存在。\n要替换它吗?").arg(QFileInfo(book).fileName()), Tr("确认另存为"),
+            MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
+    ExportStatus status;
+    {
+        const WaitCursor wait;
+        status = ExportSpreadsheet(ctx, path, ctx.DisplayMode,
+                                   [this](const QString& t) { window_.Panel().SetStatusText(t); });
+    }
+    if (status != ExportStatus::Ok) {
+        (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
+        return;
+    }
+    window_.Panel().SetStatusText(ExportDoneText() + u' ' + Tr("工作簿已保存为 %1").arg(book));
+}
+
+void ExportCommands::PrinterSetupCommand() {
+    if (!dialogs_->HasPrinter()) {
+        (void)Ask(Tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
+                  MsgButtons::Ok, MsgAnswer::Ok);
+        return;
+    }
+    (void)dialogs_->RunPrintSetup(&window_, printer_);
+}
+
+void ExportCommands::PrintCommand() {
+    if (!dialogs_->HasPrinter()) return PrintToPdf();
+    if (!PrintDataGrid(window_, printer_))
+        (void)Ask(Tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
+                  MsgButtons::Ok, MsgAnswer::Ok);
+}
+
+void ExportCommands::PrintToPdf() {
+    if (Ask(Tr("没有找到打印机。要把打印内容保存为PDF文件吗?"), QString(), MsgIcon::Question,
+            MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+        return;
+    const QString path = dialogs_->AskPdfName(&window_, window_.Context().DataFolder);
+    if (path.isEmpty()) return;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(printer_.pageLayout());
+    pdf.setOutputFileName(path);
+    if (PrintDataGrid(window_, pdf))
+        window_.Panel().SetStatusText(Tr("打印内容已保存为 %1").arg(path));
+    else
+        (void)Ask(Tr("%1 无法写入。").arg(path), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok,
+                  MsgAnswer::Ok);
+}
+
+}  // namespace zt
