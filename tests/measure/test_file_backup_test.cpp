@@ -102,46 +102,41 @@ TEST_F(BackupTest, HeaderOnlyFileGoesWithoutQuestionOrBackup) {
     EXPECT_TRUE(Backups().isEmpty());
 }
 
-TEST_F(BackupTest, NextFreeNumberIsTaken) {
-    Working({0});
-    const QString path = FileWithSamples(1);
-    ASSERT_TRUE(QDir().mkpath(TempFolder()));
-    for (const char* name : {"run.000", "run.001", "run.003"})
-        Touch(QDir(TempFolder()).filePath(name), clock.Now());
-    const BackupResult b = BackupTestFile(ctx.DataFolder, path, clock.Now());
-    EXPECT_TRUE(b.ok);
-    EXPECT_EQ(QFileInfo(b.target).fileName(), QStringLiteral("run.002"));
-    EXPECT_EQ(Bytes(b.target), Bytes(path));
-}
-
-TEST_F(BackupTest, AllNamesTakenReplacesTheOldestFromBeforeToday) {
-    Working({0});
-    const QString path = FileWithSamples(1);
-    ASSERT_TRUE(QDir().mkpath(TempFolder()));
+TEST_F(BackupTest, TargetIsTheFirstFreeNameElseTheOldestFromBeforeToday) {
     const QDateTime now = clock.Now();
-    for (int k = 0; k < kBackupNames; ++k) {
-        QDateTime when = now.addSecs(-60);  // earlier today
-        if (k == 0x123) when = now.addDays(-2);
-        if (k == 0x456 || k == 0x789) when = now.addDays(-3);  // oldest, twice
-        Touch(BackupCandidate(TempFolder(), "run", k), when);
-    }
-    const BackupResult b = BackupTestFile(ctx.DataFolder, path, now);
-    EXPECT_TRUE(b.ok);
-    EXPECT_EQ(QFileInfo(b.target).fileName(), QStringLiteral("run.456"));
-    EXPECT_EQ(Bytes(b.target), Bytes(path));
-    EXPECT_EQ(Backups().size(), kBackupNames);
-}
-
-TEST_F(BackupTest, AllNamesTakenTodayReplacesNumberZero) {
+    // The date of backup k already in Temp; an invalid date: no such backup.
+    using Dates = std::function<QDateTime(int)>;
+    const struct {
+        const char* name;
+        Dates dates;
+        const char* target;
+    } cases[] = {
+        {"first free", [&](int k) { return k == 0 || k == 1 || k == 3 ? now : QDateTime(); },
+         "run.002"},
+        {"oldest before today, lowest of equals",
+         [&](int k) {
+             if (k == 0x123) return now.addDays(-2);
+             if (k == 0x456 || k == 0x789) return now.addDays(-3);
+             return now.addSecs(-60);  // earlier today
+         },
+         "run.456"},
+        {"none before today", [&](int) { return now; }, "run.000"},
+    };
     Working({0});
     const QString path = FileWithSamples(1);
-    ASSERT_TRUE(QDir().mkpath(TempFolder()));
-    for (int k = 0; k < kBackupNames; ++k)
-        Touch(BackupCandidate(TempFolder(), "run", k), clock.Now());
-    const BackupResult b = BackupTestFile(ctx.DataFolder, path, clock.Now());
-    EXPECT_TRUE(b.ok);
-    EXPECT_EQ(QFileInfo(b.target).fileName(), QStringLiteral("run.000"));
-    EXPECT_EQ(Bytes(b.target), Bytes(path));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(TempFolder()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(TempFolder()));
+        for (int k = 0; k < kBackupNames; ++k)
+            if (const QDateTime when = c.dates(k); when.isValid())
+                Touch(BackupCandidate(TempFolder(), "run", k), when);
+        const int before = static_cast<int>(Backups().size());
+        const BackupResult b = BackupTestFile(ctx.DataFolder, path, now);
+        EXPECT_TRUE(b.ok) << c.name;
+        EXPECT_EQ(QFileInfo(b.target).fileName(), QString::fromUtf8(c.target)) << c.name;
+        EXPECT_EQ(Bytes(b.target), Bytes(path)) << c.name;
+        EXPECT_EQ(Backups().size(), std::min(before + 1, kBackupNames)) << c.name;
+    }
 }
 
 TEST_F(BackupTest, BackupThatCannotBeWrittenStopsBeforeTheFileIsDeleted) {

@@ -27,6 +27,20 @@ class TimedTest : public MeasureFixture {
     }
     SampleResult Run() { return SampleCommand(session, request); }
 
+    // Passes 30 s apart, each the mean of three readings.
+    void AverageThree(const char* count) {
+        request.intervalText = "30";
+        request.unitIndex = 0;
+        request.averageText = "3";
+        request.countText = count;
+    }
+    // Runs f at the start of reading k of the run (1-based, counted over all passes).
+    void AtReading(int k, std::function<void()> f) {
+        panel.onStatusText = [this, k, f = std::move(f), seen = 0](const QString& text) mutable {
+            if (text == QStringLiteral("正在进行采样，请等待...") && ++seen == k) f();
+        };
+    }
+
     // The stored passes' times, from the file.
     std::vector<QDateTime> StoredTimes() {
         std::vector<QDateTime> out;
@@ -135,10 +149,7 @@ TEST_F(TimedTest, TooManyReadingsForTheIntervalStartNothing) {
 }
 
 TEST_F(TimedTest, AverageOfThreeStoresTheMeansAtTheThirdReadingsTime) {
-    request.intervalText = "30";
-    request.unitIndex = 0;
-    request.averageText = "3";
-    request.countText = "2";
+    AverageThree("2");
     const sim::Readings a{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
     const sim::Readings b{110, 190, 330, 400, 500, 600, 700, 800, 900, -1000};
     const sim::Readings c{126, 210, 330, 400, 500, 600, 700, 800, 900, 3000};
@@ -169,15 +180,8 @@ TEST_F(TimedTest, AverageOfThreeStoresTheMeansAtTheThirdReadingsTime) {
 }
 
 TEST_F(TimedTest, PointThatOverflowedInAnyReadingHasNoMean) {
-    request.intervalText = "30";
-    request.unitIndex = 0;
-    request.averageText = "3";
-    request.countText = "1";
-    int readings = 0;
-    panel.onStatusText = [&](const QString& text) {
-        if (text == QStringLiteral("正在进行采样，请等待...") && ++readings == 2)
-            line.Box(0).SetOverflow(4, true);
-    };
+    AverageThree("1");
+    AtReading(2, [&] { line.Box(0).SetOverflow(4, true); });
     (void)Run();
     const SampleBlockArray stored = StoredSample(path, 1);
     EXPECT_EQ(stored[0].Readings[4], kOverflowMark);
@@ -199,15 +203,8 @@ TEST_F(TimedTest, StopDuringTheCountdownEndsTheRun) {
 }
 
 TEST_F(TimedTest, StopDuringAveragingStoresNothingForThatPass) {
-    request.intervalText = "30";
-    request.unitIndex = 0;
-    request.averageText = "3";
-    request.countText = "2";
-    int readings = 0;
-    panel.onStatusText = [&](const QString& text) {
-        if (text == QStringLiteral("正在进行采样，请等待...") && ++readings == 5)
-            ctx.StopRequest = true;
-    };
+    AverageThree("2");
+    AtReading(5, [&] { ctx.StopRequest = true; });
     const SampleResult r = Run();
     EXPECT_EQ(r.timed.end, TimedEnd::Stopped);
     EXPECT_EQ(ReadSampleCount(path), 1);
