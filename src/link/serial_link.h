@@ -34,7 +34,8 @@ class SerialLink {
     SerialLink& operator=(const SerialLink&) = delete;
 
     // Selects port ComPortNo, opens it with the line settings and discards waiting input.
-    // On failure shows "该端口正被使用!" (title "警告", information icon). The result is
+    // On failure shows "该端口正被使用!" (title "警告", information icon), followed by a
+    // line naming the group to join when the user may not open the device. The result is
     // also stored in LinkOpen.
     bool OpenLink(OperatorPanel& panel);
     // Closes the port when it is open; LinkOpen becomes false.

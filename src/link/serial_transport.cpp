@@ -1,10 +1,45 @@
 #include "serial_transport.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <cerrno>
+#include <vector>
 
 namespace zt {
+namespace {
+
+// QSerialPort reports a port held by another program (its lock file, EBUSY) and a device
+// the user may not open (EACCES) as the same PermissionError; only the second one is
+// mended by the user, so ask the file system with the ids the open used.
+bool AccessDenied(const QByteArray& path) {
+    return ::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// The device's own group when membership would let the user in (dialout for /dev/ttyS*
+// and /dev/ttyUSB* on Debian); dialout, the serial-line group, when it names no such one.
+QString GrantingGroup(const QByteArray& path) {
+    const QString fallback = QStringLiteral("dialout");
+    struct stat st {};
+    constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+    if (::stat(path.constData(), &st) != 0 || st.st_gid == 0 ||
+        (st.st_mode & kGroupReadWrite) != kGroupReadWrite)
+        return fallback;
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr)
+        return fallback;
+    return QString::fromLocal8Bit(found->gr_name);
+}
+
+}  // namespace
 
 QString DefaultPortDevice(int portNo) {
     if (portNo < 1) return {};
@@ -49,6 +84,7 @@ bool SerialTransport::ApplyLineSettings() {
 
 bool SerialTransport::Open() {
     error_.clear();
+    permissionGroup_.clear();
     const QString device = DeviceName();
     if (device.isEmpty()) {
         Fail(QStringLiteral("no device for port %1").arg(portNo_));
@@ -60,6 +96,8 @@ bool SerialTransport::Open() {
         port_.setPortName(device);
         if (!port_.open(QIODevice::ReadWrite)) {
             Fail(QStringLiteral("%1: %2").arg(device, port_.errorString()));
+            const QByteArray path = QFile::encodeName(device);
+            if (AccessDenied(path)) permissionGroup_ = GrantingGroup(path);
             return false;
         }
     }

@@ -29,6 +29,7 @@ class SerialTransport final : public Transport {
     void Close() override;
     [[nodiscard]] bool IsOpen() const override;
     [[nodiscard]] QString ErrorText() const override { return error_; }
+    [[nodiscard]] QString PermissionGroup() const override { return permissionGroup_; }
     [[nodiscard]] QString DeviceName() const override;
 
     bool Write(std::span<const uint8_t> bytes) override;
@@ -47,6 +48,7 @@ class SerialTransport final : public Transport {
     int portNo_ = 1;
     QSerialPort port_;
     QString error_;
+    QString permissionGroup_;
     std::function<void()> onData_;
 };
 

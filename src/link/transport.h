@@ -25,6 +25,10 @@ class Transport {
     virtual void Close() = 0;
     [[nodiscard]] virtual bool IsOpen() const = 0;
     [[nodiscard]] virtual QString ErrorText() const = 0;
+    // After a failed Open: the group whose members may open the device, when the user was
+    // refused for want of that right (not because the port is busy or missing); empty
+    // otherwise.
+    [[nodiscard]] virtual QString PermissionGroup() const { return {}; }
     // The device the selected port number stands for, for messages.
     [[nodiscard]] virtual QString DeviceName() const = 0;
 
