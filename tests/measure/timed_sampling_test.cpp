@@ -74,6 +74,7 @@ TEST_F(TimedTest, TenMinuteIntervalStartsPassesFiveSecondsEarly) {
     EXPECT_EQ(times[0].secsTo(times[1]), 595);
     EXPECT_EQ(times[1].secsTo(times[2]), 595);
     EXPECT_EQ(StoredNotes(), (QStringList{"加载-1", "加载-2", "加载-3"}));
+    EXPECT_EQ(StoredSample(path, 3)[0], Block(0));
     EXPECT_EQ(ctx.SampleCount, 3);
     EXPECT_EQ(ctx.CurrentSampleNo, 3);
     EXPECT_EQ(Countdowns().first(), QStringLiteral("等待下一次采样(倒计时)……00:09:58"));
@@ -176,7 +177,8 @@ TEST_F(TimedTest, AverageOfThreeStoresTheMeansAtTheThirdReadingsTime) {
               QDateTime(third.date(),
                         QTime(third.time().hour(), third.time().minute(), third.time().second())));
     EXPECT_GT(FromOleDate(first[0].SampleTime), kStart);
-    EXPECT_EQ(StoredSample(path, 2)[0].Readings[0], 112.0f);
+    EXPECT_EQ(StoredSample(path, 2)[0], Block(0));
+    EXPECT_EQ(Block(0).Readings[0], 112.0f);
 }
 
 TEST_F(TimedTest, PointThatOverflowedInAnyReadingHasNoMean) {
