@@ -39,9 +39,9 @@ struct RecordResult {
     int passesStored = 0;
 };
 
-// Prints every message, wait-box line and finished pass to out; answers the question
-// before a repeated balance with OK, and the overwrite question with Yes only when
-// overwrite is allowed. Other questions get their preselected answer.
+// Prints every message, wait-box line and finished pass to out. OK/Cancel questions (the
+// one before a repeated balance) are answered OK, Yes/No questions (the overwrite
+// question is the only one a recording meets) Yes only when overwrite is allowed.
 class TerminalPanel : public OperatorPanel {
   public:
     TerminalPanel(QTextStream& out, bool overwrite) : out_(out), overwrite_(overwrite) {}
