@@ -2,8 +2,6 @@
 // it finds, keep the resume values when it refuses the file before them, and a file it
 // accepts must come back from a save exactly as it was read.
 
-#include <cstring>
-
 #include "fuzz_support.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
@@ -12,6 +10,9 @@
 
 namespace zt {
 namespace {
+
+using fuzz::SameBits;
+using fuzz::TableBytes;
 
 constexpr int16_t kPortBefore = -77;
 constexpr int16_t kGridBefore = -5;
@@ -25,17 +26,6 @@ void Preset(AppContext& ctx) {
     ctx.BoxMask = kMaskBefore;
     ctx.BalanceTime = kTimeBefore;
     ctx.TestFileName = QStringLiteral("before");
-}
-
-QByteArray TableBytes(const BoxRecords& table) {
-    QByteArray bytes;
-    for (const BoxParams& box : table)
-        bytes += BoxRecordBytes(box);
-    return bytes;
-}
-
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool KeptResumeValues(const AppContext& ctx) {
@@ -72,8 +62,7 @@ void CheckRoundTrip(const AppContext& first) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     const QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::ScratchPath("input.ztc");
-    fuzz::WriteScratch(path, input);
+    const QString path = fuzz::InputFile("input.ztc", input);
 
     AppContext ctx;
     Preset(ctx);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace zt::fuzz {
@@ -37,6 +38,23 @@ void WriteScratch(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         Fail("cannot write a scratch file", __FILE__, __LINE__);
+}
+
+QString InputFile(const char* name, const QByteArray& input) {
+    const QString path = ScratchPath(name);
+    WriteScratch(path, input);
+    return path;
+}
+
+QByteArray TableBytes(const BoxRecords& table) {
+    QByteArray bytes;
+    for (const BoxParams& box : table)
+        bytes += BoxRecordBytes(box);
+    return bytes;
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 QByteArray ReadWhole(const QString& path) {

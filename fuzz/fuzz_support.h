@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/box_params.h"
+
 namespace zt::fuzz {
 
 // A folder of this process for scratch files, on a memory file system when there is one:
@@ -22,6 +24,12 @@ void WriteScratch(const QString& path, const QByteArray& bytes);
 [[nodiscard]] inline QByteArray InputBytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
+// The input as the scratch file of that name; its path.
+[[nodiscard]] QString InputFile(const char* name, const QByteArray& input);
+
+// The file form of a whole table: records compare byte for byte, NaNs and all.
+[[nodiscard]] QByteArray TableBytes(const BoxRecords& table);
+[[nodiscard]] bool SameBits(double a, double b);
 
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 

@@ -2,8 +2,6 @@
 // delete on the copy must refuse what does not add up, never read outside the file, and
 // for a file they accept keep every stored byte of every sample that is not deleted.
 
-#include <cstring>
-
 #include "fuzz_support.h"
 #include "model/box_table.h"
 #include "model/byte_io.h"
@@ -14,23 +12,14 @@ namespace zt {
 namespace {
 
 using fuzz::ReadWhole;
+using fuzz::SameBits;
+using fuzz::TableBytes;
 
 QByteArray BlocksOf(const AppContext& ctx) {
     QByteArray bytes;
     ByteWriter out(bytes);
     for (int i = 0; i < ctx.WorkingBoxCount; ++i)
         WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(ctx.WorkingBoxes[i] - 1)]);
-    return bytes;
-}
-
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-QByteArray TableBytes(const BoxRecords& table) {
-    QByteArray bytes;
-    for (const BoxParams& box : table)
-        bytes += BoxRecordBytes(box);
     return bytes;
 }
 
@@ -97,8 +86,7 @@ void CheckDelete(const AppContext& read, const QString& path, const QByteArray& 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     const QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::ScratchPath("input.TST");
-    fuzz::WriteScratch(path, input);
+    const QString path = fuzz::InputFile("input.TST", input);
 
     TestHeader parsed;
     const HeaderCheck check = ParseTestHeader(path, parsed);
