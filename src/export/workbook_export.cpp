@@ -10,6 +10,7 @@
 
 #include "export_file.h"
 #include "stored_samples.h"
+#include "workbook_check.h"
 #include "workbook_rows.h"
 
 namespace zt {
@@ -53,7 +54,7 @@ class PartialWorkbook {
     [[nodiscard]] bool Finish(const QString& target) {
         const lxw_error closed = workbook_close(book_);  // frees the workbook in any case
         book_ = nullptr;
-        if (closed != LXW_NO_ERROR) return false;
+        if (closed != LXW_NO_ERROR || !WorkbookReadsBack(QFile::decodeName(name_))) return false;
         if (std::rename(name_.constData(), QFile::encodeName(target).constData()) != 0)
             return false;
         name_.clear();

@@ -1,19 +1,18 @@
 #pragma once
 // A stored test made by the program's own writers, for the exports to read: chosen
-// working boxes, passes whose readings tell every box, point and pass apart, and the
-// bytes and lines of what the exports write.
+// working boxes with balanced points and a strain factor of 1, the passes of the model's
+// tests (reading pass * 1000 + box * 10 + point, pass n at 12:00 + n minutes on
+// 9 December 2025), and the lines of what the exports write.
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <initializer_list>
 #include <ostream>
 
+#include "../model/model_fixture.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
-#include "model/ole_date.h"
 #include "model/test_file.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -24,11 +23,6 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) {
 }
 
 namespace zt::testing {
-
-// 7 March 2005, 09:05:02 plus n minutes.
-inline double PassTime(int n) {
-    return ToOleDate(QDateTime(QDate(2005, 3, 7), QTime(9, 5, 2))) + n / 1440.0;
-}
 
 // Working boxes (0-based) with the default records, every point balanced, so that a
 // reading converts to the same number of με (bridge mode 0, gauge factor 2.000).
@@ -44,19 +38,6 @@ inline void SetUpBoxes(AppContext& ctx, std::initializer_list<int> boxes) {
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     ctx.SampleCount = 0;
-}
-
-// Pass n: reading n * 1000 + box * 10 + point on every point of every working box.
-inline void FillPass(AppContext& ctx, int n, const QString& note) {
-    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const int jh = ctx.WorkingBoxes[static_cast<size_t>(i)] - 1;
-        SampleBlock& s = ctx.SampleBlocks[static_cast<size_t>(jh)];
-        s.SampleBox = static_cast<int16_t>(jh);
-        s.SampleTime = PassTime(n);
-        s.SampleNote.setText(note);
-        for (int j = 0; j < kPointSlots; ++j)
-            s.Readings[static_cast<size_t>(j)] = static_cast<float>(n * 1000 + jh * 10 + j);
-    }
 }
 
 // Creates the test file and stores `passes` passes (a hook may change each pass before
@@ -76,11 +57,6 @@ inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hoo
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
     return StoreTest(ctx, path, passes, [](AppContext&, int) {});
-}
-
-inline QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The lines of an export, without their CR LF; a last line without one is kept as is,

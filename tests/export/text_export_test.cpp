@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "compute/strain_factor.h"
 #include "export_fixture.h"
+#include "model/ole_date.h"
 
 namespace zt {
 namespace {
@@ -18,9 +20,9 @@ namespace {
 using namespace zt::testing;
 using Mode = DisplayModeCode;
 
-// The time of pass n (n < 55) as the value lines write it.
+// The time of pass n (n < 60) as the value lines write it.
 QByteArray ColonTime(int n) {
-    return "2005:03:07 09:" + QByteArray::number(5 + n).rightJustified(2, '0') + ":02";
+    return "2025:12:09 12:" + QByteArray::number(n).rightJustified(2, '0') + ":00";
 }
 
 class TextExportTest : public ::testing::Test {
@@ -67,7 +69,7 @@ TEST_F(TextExportTest, OneValueLineInGbk) {
     ctx.BoxTable[0].LastPoint = 8;
     ctx.BoxTable[0].Unbalanced[3] = 1;
     SampleBlock& block = ctx.SampleBlocks[0];
-    block.SampleTime = PassTime(0);
+    block.SampleTime = ToOleDate(QDateTime(QDate(2005, 3, 7), QTime(9, 5, 2)));
     block.SampleNote.setText(QStringLiteral("加载一级"));
     block.Readings.fill(0);
     block.Readings[0] = 123;
@@ -253,6 +255,26 @@ TEST_F(TextExportTest, PlacesThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(ExportText(ctx, Path("no/such/folder/out.TXT"), Mode::Strain, true),
               ExportStatus::WriteFailed);
     EXPECT_EQ(ExportText(ctx, dir_.path(), Mode::Strain, true), ExportStatus::WriteFailed);
+}
+
+TEST_F(TextExportTest, AFullDiskKeepsTheOldFile) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 40));
+    const QString out = Path("out.TXT");
+    ASSERT_EQ(ExportText(ctx, out, Mode::Strain, false), ExportStatus::Ok);
+    const QByteArray old = FileBytes(out);
+    QStringList shown;
+    {
+        const FileSizeLimit full(4096);  // the 85 lines need about 13 kB
+        EXPECT_EQ(
+            ExportText(ctx, out, Mode::Strain, true, [&](const QString& t) { shown.append(t); }),
+            ExportStatus::WriteFailed);
+    }
+    EXPECT_EQ(FileBytes(out), old);
+    EXPECT_FALSE(shown.contains(QStringLiteral("处理文本结束.")));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"out.TXT", "t.TST"}));
 }
 
 TEST_F(TextExportTest, AReadOnlyFileIsNotReplaced) {

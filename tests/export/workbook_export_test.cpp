@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "export/workbook_check.h"
 #include "export/workbook_rows.h"
 #include "export_fixture.h"
 #include "xlsx_read_back.h"
@@ -86,10 +87,10 @@ TEST_F(WorkbookExportTest, PointSheetsNamesHeadsAndRows) {
     for (const SheetCells& sheet : sheets)
         EXPECT_EQ(sheet.RowCount(), 4) << sheet.name.toStdString();
     EXPECT_EQ(sheets[0].Row(2).mid(0, 3),
-              Strings({" 2005/3/7 09:06", "pass 1               ", "1000"}));
-    EXPECT_EQ(sheets[1].Row(2), Strings({" 2005/3/7 09:06", "pass 1               ", "1021", "1024",
-                                         "nobalance", "1026"}));
-    EXPECT_EQ(sheets[1].Row(3), Strings({" 2005/3/7 09:07", "pass 2               ", "2021",
+              Strings({" 2025/12/9 12:01", "pass 1               ", "1000"}));
+    EXPECT_EQ(sheets[1].Row(2), Strings({" 2025/12/9 12:01", "pass 1               ", "1021",
+                                         "1024", "nobalance", "1026"}));
+    EXPECT_EQ(sheets[1].Row(3), Strings({" 2025/12/9 12:02", "pass 2               ", "2021",
                                          "overflow", "nobalance", "2026"}));
 }
 
@@ -137,8 +138,8 @@ TEST_F(WorkbookExportTest, RosetteSheets) {
     for (int row : {2, 3}) {
         // The name column stays empty; type 1 has no shear and no angle; the invalid
         // rosette leaves all six values empty.
-        EXPECT_EQ(sheets[0].Row(row), (QStringList{row == 2 ? QStringLiteral("2005-03-07 09:06:02")
-                                                            : QStringLiteral("2005-03-07 09:07:02")}
+        EXPECT_EQ(sheets[0].Row(row), (QStringList{row == 2 ? QStringLiteral("2025-12-09 12:01:00")
+                                                            : QStringLiteral("2025-12-09 12:02:00")}
                                        << Strings({"", "112", "-112", "17.47", "-17.47", "17.47",
                                                    "13.28", "", "300", "-100", "59.03", "-3.47"})));
     }
@@ -189,6 +190,39 @@ TEST_F(WorkbookExportTest, FailuresLeaveNothingHalfWritten) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("taken.xlsx")));
     EXPECT_EQ(ExportSpreadsheet(ctx, Path("taken.txt"), Mode::Strain), ExportStatus::WriteFailed);
     EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+TEST_F(WorkbookExportTest, AFullDiskKeepsTheOldWorkbook) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 1));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
+    const QByteArray good = FileBytes(Path("out.xlsx"));
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 300));
+    {
+        const FileSizeLimit full(static_cast<rlim_t>(good.size()) + 1024);
+        EXPECT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain),
+                  ExportStatus::WriteFailed);
+    }
+    EXPECT_EQ(FileBytes(Path("out.xlsx")), good);
+    EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+TEST_F(WorkbookExportTest, AWorkbookReadsBackOnlyWhenWhole) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 20));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
+    EXPECT_TRUE(WorkbookReadsBack(Path("out.xlsx")));
+    const QByteArray good = FileBytes(Path("out.xlsx"));
+    ASSERT_TRUE(WriteBytes(Path("cut.xlsx"), good.left(good.size() - 100)));
+    EXPECT_FALSE(WorkbookReadsBack(Path("cut.xlsx")));
+    QByteArray flipped = good;
+    flipped[good.indexOf("xl/worksheets/sheet1.xml") + 100] ^= 0x55;  // inside its data
+    ASSERT_TRUE(WriteBytes(Path("flipped.xlsx"), flipped));
+    EXPECT_FALSE(WorkbookReadsBack(Path("flipped.xlsx")));
+    EXPECT_FALSE(WorkbookReadsBack(Path("t.TST")));
+    EXPECT_FALSE(WorkbookReadsBack(Path("none.xlsx")));
 }
 
 }  // namespace

@@ -18,15 +18,6 @@
 namespace zt {
 namespace {
 
-// The hourglass while an export runs; the normal pointer however it ends.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 QString Tr(const char* text) {
     return QCoreApplication::translate("zt::ExportCommands", text);
 }
@@ -113,13 +104,12 @@ void ExportCommands::DataToText(int k) {
         dialogs_->AskExportFile(&window_, all, ctx.DataFolder);
     if (!target || target->path.isEmpty()) return;
     if (all && target->type == ExportFileType::Workbook) return ExportWorkbook(target->path);
-    ExportStatus status;
-    {
-        const WaitCursor wait;
-        // The Word type gets the same plain text.
-        status = ExportText(ctx, target->path, ctx.DisplayMode, all,
-                            [this](const QString& t) { window_.Panel().SetStatusText(t); });
-    }
+    // The Word type gets the same plain text.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportStatus status =
+        ExportText(ctx, target->path, ctx.DisplayMode, all,
+                   [this](const QString& t) { window_.Panel().SetStatusText(t); });
+    QApplication::restoreOverrideCursor();
     if (status != ExportStatus::Ok)
         (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
 }
@@ -132,12 +122,10 @@ void ExportCommands::ExportWorkbook(const QString& path) {
         Ask(Tr("%1 已存在。\n要替换它吗?").arg(QFileInfo(book).fileName()), Tr("确认另存为"),
             MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
         return;
-    ExportStatus status;
-    {
-        const WaitCursor wait;
-        status = ExportSpreadsheet(ctx, path, ctx.DisplayMode,
-                                   [this](const QString& t) { window_.Panel().SetStatusText(t); });
-    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportStatus status = ExportSpreadsheet(
+        ctx, path, ctx.DisplayMode, [this](const QString& t) { window_.Panel().SetStatusText(t); });
+    QApplication::restoreOverrideCursor();
     if (status != ExportStatus::Ok) {
         (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
         return;
