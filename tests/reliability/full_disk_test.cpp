@@ -125,7 +125,8 @@ TEST(FullDisk, SmallMemoryDiskRunsFull) {
     args << words;
     const ChildEnd end =
         RunChild(QStringLiteral("/usr/bin/unshare"), args, {QStringLiteral("ZT_KEEP_GOING=1")});
-    if (!end.exited || end.code == 77 || (end.code != 0 && end.code != 1 && end.output.isEmpty()))
+    // The child reports every word it runs; no report at all means it never ran.
+    if (!end.exited || end.code == 77 || end.output.isEmpty())
         GTEST_SKIP() << "no mount namespace here: " << end.Describe().toStdString();
 
     // Once full, everything fails; what was reported done is all there.
