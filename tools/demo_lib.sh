@@ -12,16 +12,16 @@ zt_point_port() {
   awk -v key="COM$port" -v dev="$device" -v port="$port" '
     function flush() {
       if (sec == "[Ports]" && !donePorts) { print key "=" dev; donePorts = 1 }
-      if (sec == "[Print%20Set]" && !doneCom) { print "ComPort=" port; doneCom = 1 }
+      if (sec == "[Print Set]" && !doneCom) { print "ComPort=" port; doneCom = 1 }
     }
     /^\[/ { if (NR > 1) flush(); sec = $0; print; next }
     sec == "[Ports]" && index($0, key "=") == 1 { next }
-    sec == "[Print%20Set]" && index($0, "ComPort=") == 1 { next }
+    sec == "[Print Set]" && index($0, "ComPort=") == 1 { next }
     { print }
     END {
       flush()
       if (!donePorts) { print ""; print "[Ports]"; print key "=" dev }
-      if (!doneCom) { print ""; print "[Print%20Set]"; print "ComPort=" port }
+      if (!doneCom) { print ""; print "[Print Set]"; print "ComPort=" port }
     }' "$ini" > "$tmp"
   mv "$tmp" "$ini"
 }
