@@ -1,0 +1,167 @@
+// The port dialog, the wait box, the balance options, the splash window and the help
+// window's keyword search.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "main_fixture.h"
+#include "model/config_file.h"
+#include "ui/main/balance_dialog.h"
+#include "ui/main/help_window.h"
+#include "ui/main/port_dialog.h"
+#include "ui/main/splash_window.h"
+#include "ui/main/wait_box.h"
+
+namespace zt::test {
+namespace {
+
+class PortDialogTest : public MainWindowTest {
+  protected:
+    std::unique_ptr<PortDialog> Make(int port) {
+        recorder = std::make_unique<ScriptPanel>(silent);
+        return std::make_unique<PortDialog>(port, transport.get(), settings.get(), *recorder);
+    }
+    template <typename T>
+    static T* Child(QWidget* w, const char* name) {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+    struct Silent : OperatorPanel {
+        MsgAnswer ShowMessage(const Message&) override { return MsgAnswer::Ok; }
+    } silent;
+    std::unique_ptr<ScriptPanel> recorder;
+};
+
+TEST_F(PortDialogTest, OpensOnTheCurrentPort) {
+    auto d = Make(2);
+    EXPECT_TRUE(Child<QRadioButton>(d.get(), "optCom(1)")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(d.get(), "OtherPort")->isEnabled());
+    EXPECT_TRUE(Child<QRadioButton>(d.get(), "optbps(0)")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(d.get(), "PortDevice")->text(), QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(d->ChosenPort(), 2);
+
+    auto custom = Make(7);
+    EXPECT_TRUE(Child<QCheckBox>(custom.get(), "ChkOtherPort")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(custom.get(), "OtherPort")->text(), QStringLiteral("7"));
+    EXPECT_FALSE(Child<QRadioButton>(custom.get(), "optCom(0)")->isEnabled());
+}
+
+TEST_F(PortDialogTest, ConfirmsATypedPortAfterTryingIt) {
+    auto d = Make(7);
+    Child<QLineEdit>(d.get(), "OtherPort")->setText(QStringLiteral("3"));
+    Child<QLineEdit>(d.get(), "PortDevice")->setText(QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_TRUE(d->Confirm());
+    EXPECT_EQ(d->ChosenPort(), 3);
+    EXPECT_EQ(transport->SelectedPort(), 3);
+    EXPECT_FALSE(transport->IsOpen());
+    EXPECT_EQ(settings->PortDevice(3), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(PortDialogTest, RefusesAPortThatDoesNotOpenOrDoesNotFitSixteenBits) {
+    struct Case {
+        const char* typed;
+        bool openFails;
+    };
+    for (const Case c :
+         {Case{"70000", false}, Case{"0", false}, Case{"abc", false}, Case{"5", true}}) {
+        SCOPED_TRACE(c.typed);
+        transport->SetOpenFails(c.openFails);
+        auto d = Make(7);
+        d->show();
+        Child<QLineEdit>(d.get(), "OtherPort")->setText(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(d->Confirm());
+        EXPECT_TRUE(d->isVisible());
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].icon, MsgIcon::Exclamation);
+        if (c.openFails) {
+            EXPECT_EQ(
+                recorder->LastText(),
+                QStringLiteral("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"));
+        }
+    }
+}
+
+using WaitBoxTest = MainWindowTest;
+
+TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
+    WaitBox box(ctx);
+    box.ShowBox(QStringLiteral("正在查找机箱…COM1"), QStringLiteral("结束查找(&E)"));
+    EXPECT_TRUE(box.CancelShown());
+    EXPECT_FALSE(box.SecondLineShown());
+    box.SetSecondLine(QStringLiteral("查找机箱号:3"));
+    EXPECT_TRUE(box.SecondLineShown());
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(box.size(), QSize(248, 130));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(ctx.SearchCancel);
+    EXPECT_FALSE(box.isVisible());
+
+    ctx.SearchCancel = false;
+    box.ShowBox(QStringLiteral("正在进行采样，请等待..."), QString());
+    EXPECT_FALSE(box.CancelShown());
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(ctx.SearchCancel);
+}
+
+TEST(BalanceDialogTest, StartsUntickedEachTime) {
+    BalanceDialog d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("平衡选择窗"));
+    EXPECT_FALSE(d.Choice().onlySelected);
+    EXPECT_FALSE(d.Choice().showResult);
+    d.findChild<QCheckBox*>("Check2")->setChecked(true);
+    EXPECT_TRUE(d.Choice().showResult);
+    EXPECT_NE(d.findChild<QPushButton*>("CmdBalance"), nullptr);
+    EXPECT_NE(d.findChild<QPushButton*>("Command1"), nullptr);
+}
+
+TEST(SplashWindowTest, CountsDownAndClosesAtZeroOrOnAKey) {
+    SplashWindow s(nullptr, 5);
+    s.show();
+    for (int expect = 4; expect >= 1; --expect) {
+        s.Tick();
+        EXPECT_EQ(s.Remaining(), expect);
+        EXPECT_TRUE(s.isVisible());
+    }
+    s.Tick();
+    EXPECT_EQ(s.Remaining(), 0);
+    EXPECT_FALSE(s.isVisible());
+
+    SplashWindow k(nullptr, 5);
+    k.show();
+    QTest::keyClick(&k, Qt::Key_Space);
+    EXPECT_FALSE(k.isVisible());
+    EXPECT_EQ(k.result(), QDialog::Accepted);
+}
+
+TEST(HelpWindowTest, FindsKeywordsInTheUserGuide) {
+    HelpWindow w;
+    EXPECT_TRUE(w.GuideText().contains(QStringLiteral("平衡")));
+    for (const char* k : {"平衡", "查找机箱", "模拟线路", "曲线", "导出"}) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(w.Search(QString::fromUtf8(k)), 0);
+        EXPECT_EQ(w.SelectedText(), QString::fromUtf8(k));
+    }
+    EXPECT_EQ(w.Search(QStringLiteral("不存在的关键字xyz")), 0);
+    EXPECT_EQ(w.Search(QString()), 0);
+}
+
+using ExitTest = MainWindowTest;
+
+TEST_F(ExitTest, ExitAfterAFailedPortWritesTheConfigurationSilently) {
+    transport->SetOpenFails(true);
+    Start();
+    panel->messages.clear();
+    window->ExitCommand();
+    EXPECT_TRUE(QFileInfo::exists(ConfigFilePath(ctx)));
+    EXPECT_TRUE(panel->messages.empty());
+}
+
+}  // namespace
+}  // namespace zt::test
