@@ -99,10 +99,12 @@ QStringList UnusableBoxes(const QString& path) {
     if (!file.open(kReadFlags)) return {};
     const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
     ByteReader in(bytes);
+    // Each box is checked among default boxes, so a line names that box alone.
+    BoxRecords defaults{};
+    SetDefaultParams(defaults);
     QStringList lines;
     for (int i = 0; i < kBoxCount; ++i) {
-        BoxRecords table{};
-        SetDefaultParams(table);
+        BoxRecords table = defaults;
         if (!ReadBoxRecord(in, table[static_cast<size_t>(i)])) break;
         if (!CheckParams(table))
             lines.append(

@@ -9,6 +9,7 @@
 #include "link/clock.h"
 #include "measure_common.h"
 #include "model/data_folder.h"
+#include "model/file_io.h"
 #include "model/test_file.h"
 
 namespace zt {
@@ -27,6 +28,14 @@ int OldestBefore(const QString& folder, const QString& stem, const QDateTime& da
         }
     }
     return best;
+}
+
+// The original is deleted right after the backup: the copy must be on the disk first, or
+// a power cut between the two could leave neither.
+bool CopyToDisk(const QString& from, const QString& to) {
+    if (!QFile::copy(from, to)) return false;
+    QFile copy(to);
+    return copy.open(QIODevice::ReadWrite) && SyncToDisk(copy);
 }
 
 QString FailureText(const char* what, const QString& path) {
@@ -61,7 +70,7 @@ BackupResult BackupTestFile(const QString& dataFolder, const QString& path, cons
         result.target = BackupCandidate(folder, stem, k);
         if (!QFile::remove(result.target)) return result;
     }
-    result.ok = QFile::copy(path, result.target);
+    result.ok = CopyToDisk(path, result.target);
     return result;
 }
 
