@@ -12,6 +12,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-wqy-microhei
   socat xvfb xauth xdotool imagemagick
+  desktop-file-utils
   unzip
 )
 

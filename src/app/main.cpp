@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zt4610"));
     QApplication::setApplicationVersion(QStringLiteral(ZT4610_VERSION));
+    // Wayland desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zt4610"));
 
     QLockFile lock(LockPath());
     lock.setStaleLockTime(0);

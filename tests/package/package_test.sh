@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Proves the Debian package: builds it with cpack from the already built tree, checks its
+# control fields and file list, unpacks it with `dpkg -x` into a temporary root and starts
+# the installed programs from there, in a scrubbed environment with a fresh HOME.
+#
+# The desktop program takes no arguments and never ends by itself, so it is judged from
+# the outside: it is started on the offscreen platform with its port 1 mapped (in the
+# fresh user's settings) to a simulated line served by the installed zt4610-boxsim. The
+# start-up search only begins once the main window has been shown, so a status query in
+# the simulator's log proves that the installed program loaded its libraries and its Qt
+# plugins, built and showed its window and reached the serial line. It must then still be
+# running a second later, and end by the SIGTERM we send, not by a crash of its own.
+#
+# usage: package_test.sh BUILD_DIR [CPACK]
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+cpack=${2:-cpack}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zt4610-package.XXXXXX")
+pids=()
+
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The installed programs see only what a freshly logged-in user would have.
+run_clean() {
+    local keep=()
+    [ -n "${ASAN_OPTIONS:-}" ] && keep+=("ASAN_OPTIONS=$ASAN_OPTIONS")
+    [ -n "${UBSAN_OPTIONS:-}" ] && keep+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
+    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
+        QT_QPA_PLATFORM=offscreen "${keep[@]}" "$@"
+}
+
+# --- the package --------------------------------------------------------------------
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$work"/pkg/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = zt4610 ] || fail "package name is '$(field Package)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+for dep in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libxlsxwriter qt6-qpa-plugins; do
+    [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep"
+done
+[[ "$(field Recommends)" == *fonts-wqy-microhei* ]] || fail "no CJK font is recommended"
+
+# Exactly the shipped files, all under /usr.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
+for f in /usr/bin/zt4610 /usr/bin/zt4610-tool /usr/bin/zt4610-boxsim \
+    /usr/share/applications/zt4610.desktop \
+    /usr/share/icons/hicolor/scalable/apps/zt4610.svg \
+    /usr/share/icons/hicolor/256x256/apps/zt4610.png \
+    /usr/share/doc/zt4610/user_guide.md /usr/share/doc/zt4610/images/curve_window.png; do
+    grep -qxF "$f" "$work/files" || fail "the package lacks $f"
+done
+stray=$(grep -v '^/usr/\|^/$' "$work/files" || true)
+[ -z "$stray" ] || fail "files outside /usr: $stray"
+programs=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
+[ "$programs" = "/usr/bin/zt4610 /usr/bin/zt4610-boxsim /usr/bin/zt4610-tool " ] ||
+    fail "unexpected programs in /usr/bin: $programs"
+
+# --- unpacked into a temporary root -------------------------------------------------
+root=$work/root
+mkdir -p "$root" "$work/home" "$work/run"
+chmod 700 "$work/run"
+dpkg -x "$deb" "$root"
+bin=$root/usr/bin
+
+for p in zt4610 zt4610-tool zt4610-boxsim; do
+    [ -x "$bin/$p" ] || fail "$p is not executable"
+    missing=$(ldd "$bin/$p" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "$p needs libraries that are not there: $missing"
+    # A path into the build tree would make the program depend on it.
+    ! readelf -d "$bin/$p" | grep -q "R.*PATH.*$build" || fail "$p looks into the build tree"
+done
+
+desktop=$root/usr/share/applications/zt4610.desktop
+for line in 'Type=Application' 'Name=ZT4610静态应变测量系统' 'Exec=zt4610' 'Icon=zt4610' \
+    'Terminal=false'; do
+    grep -qxF "$line" "$desktop" || fail "the desktop entry lacks '$line'"
+done
+grep -qx 'Categories=.*Science;.*Engineering;.*' "$desktop" ||
+    fail "the desktop entry is not in Science/Engineering"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the entry"
+fi
+png=$root/usr/share/icons/hicolor/256x256/apps/zt4610.png
+file "$png" | grep -q 'PNG image data, 256 x 256' || fail "the icon is not a 256 px PNG: $(file "$png")"
+
+# --- the command-line tool ----------------------------------------------------------
+run_clean "$bin/zt4610-tool" --help >"$work/tool.out" 2>&1 ||
+    { cat "$work/tool.out" >&2; fail "zt4610-tool --help failed"; }
+grep -q '^usage: zt4610-tool' "$work/tool.out" || fail "zt4610-tool --help printed no usage"
+grep -q '^  check ' "$work/tool.out" || fail "zt4610-tool --help lists no commands"
+echo "zt4610-tool --help: ok"
+
+# --- the desktop program on a simulated line ----------------------------------------
+log=$work/boxsim.log
+run_clean "$bin/zt4610-boxsim" --box 0 --log "$log" >"$work/boxsim.out" 2>"$work/boxsim.err" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/boxsim.out" ] && break
+    sleep 0.1
+done
+device=$(head -n 1 "$work/boxsim.out")
+[ -c "$device" ] || { cat "$work/boxsim.err" >&2; fail "zt4610-boxsim served no terminal"; }
+
+mkdir -p "$work/home/.config/zt4610"
+printf '[Ports]\nCOM1=%s\n' "$device" >"$work/home/.config/zt4610/ZT4610应变测量系统.ini"
+
+run_clean "$bin/zt4610" >"$work/app.out" 2>&1 &
+app=$!
+pids+=("$app")
+searched=0
+for _ in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || break
+    if grep -q 'box 0 status query.*answered' "$log" 2>/dev/null; then
+        searched=1
+        break
+    fi
+    sleep 0.1
+done
+if [ $searched -ne 1 ]; then
+    cat "$work/app.out" >&2
+    kill -0 "$app" 2>/dev/null && fail "zt4610 did not search the line within 30 s"
+    wait "$app" && status=0 || status=$?
+    fail "zt4610 ended by itself (status $status) before it searched the line"
+fi
+sleep 1
+kill -0 "$app" 2>/dev/null || { cat "$work/app.out" >&2; fail "zt4610 ended after the search"; }
+kill -TERM "$app"
+wait "$app" && status=0 || status=$?
+[ "$status" -eq 143 ] || { cat "$work/app.out" >&2; fail "zt4610 ended with status $status"; }
+[ -d "$work/home/.local/share/zt4610" ] || fail "zt4610 made no data folder in the fresh HOME"
+echo "zt4610: showed its window and searched the simulated line; ended by SIGTERM"
+echo "PASS"
