@@ -16,17 +16,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "ZT4610静态应变测量系统 - static strain measurement
- Drives up to sixteen strain measuring boxes on one RS-232 line: finds the
- boxes, sets the parameters of every box and measuring point, balances the
- bridges, samples on command or on a timer and records the passes in test
- data files. Stored passes are browsed, drawn as curves, exported to text
- and spreadsheet files and printed.
- .
- Also holds zt4610-tool, which inspects, checks and exports the program's
- files and searches a line from a terminal, and zt4610-boxsim, a line of
- simulated boxes on a pseudo-terminal for practice without hardware.")
+# The summary is the package's synopsis line; CPack indents this text into the extended
+# description and turns the empty line into a paragraph break.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Drives up to sixteen strain measuring boxes on one RS-232 line: finds the
+boxes, sets the parameters of every box and measuring point, balances the
+bridges, samples on command or on a timer and records the passes in test
+data files. Stored passes are browsed, drawn as curves, exported to text
+and spreadsheet files and printed.
+
+Also holds zt4610-tool, which inspects, checks and exports the program's
+files and searches a line from a terminal, and zt4610-boxsim, a line of
+simulated boxes on a pseudo-terminal for practice without hardware.")
 # The libraries the programs link (Qt 6 widgets, print support and serial port,
 # libxlsxwriter, the C++ runtime) come from dpkg-shlibdeps. Qt loads the platform plugin
 # that draws the window at run time, so no linker sees it; without it the program cannot

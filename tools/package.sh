@@ -17,5 +17,5 @@ rm -f "$dir"/zt4610_*.deb
 (cd "$dir" && cpack -G DEB)
 debs=("$dir"/zt4610_*.deb)
 [ -f "${debs[0]}" ] || { echo "package.sh: cpack made no package" >&2; exit 1; }
-dpkg-deb --info "${debs[0]}" | sed -n '/Package:/,$p'
+dpkg-deb -f "${debs[0]}" Package Version Architecture Depends Recommends
 echo "${debs[0]}"
