@@ -44,6 +44,8 @@ void MainWindow::ChooseDescription(int index) {
 }
 
 void MainWindow::DeleteSampleCommand() {
+    // A timed run appends to the file between its waits; it is not rebuilt under it.
+    if (ctx_.BusyFlag) return;
     const MsgAnswer a =
         panel_->ShowMessage({tr("该次采集数据被删除后，将不能再恢复") + QLatin1Char('\r') +
                                  tr("是否确定执行删除操作？"),

@@ -77,7 +77,9 @@ void MainWindow::OpenFileCommand() {
 }
 
 void MainWindow::OpenRecentFile(int k) {
-    if (k < 1 || k > 4) return;
+    // The entries stay available during a timed run, which goes on appending to
+    // TestFileName: adopting another file then would put its passes into that file.
+    if (k < 1 || k > 4 || ctx_.BusyFlag) return;
     const QString path = mnuRecentFile_[static_cast<size_t>(k)]->data().toString();
     if (path.isEmpty()) return;
     if (!QFileInfo::exists(path)) {

@@ -238,6 +238,9 @@ void SamplingPanel::UpdateSampleFrames() {
     const bool on = ctx_.AppState != AppStateCode::Browsing && ctx_.WorkingBoxCount > 0;
     for (QGroupBox* f : frames_)
         f->setEnabled(on);
+    // The notes of an open file are how the operator jumps to a stored sample, so their
+    // list stays usable while the file is browsed.
+    if (ctx_.AppState == AppStateCode::Browsing) frames_[2]->setEnabled(true);
     CmdSample_->setEnabled(true);
 }
 

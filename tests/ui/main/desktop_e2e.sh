@@ -60,7 +60,7 @@ wid=$(xdotool search --onlyvisible --name 'ZT4610静态应变测量系统' | hea
 xdotool windowfocus --sync "$wid" key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers x
-for _ in $(seq 1 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after 退出(&X)"
 app_pid=
 

@@ -89,6 +89,22 @@ TEST_F(FileCommands, OpeningShowsTheLastSampleAndListsTheNotes) {
         EXPECT_EQ(window->Grid()->TextMatrix(2, j + 1), texts[static_cast<size_t>(j)].GridText());
     EXPECT_FALSE(window->Sampling()->SampleButton()->isEnabled());
     EXPECT_FALSE(window->Sampling()->findChild<QWidget*>("FrameSep(2)")->isEnabled());
+    EXPECT_TRUE(notes->isEnabledTo(window.get()));
+}
+
+TEST_F(FileCommands, NothingChangesTheFileUnderARunningOperation) {
+    StartWithBoxes();
+    const QString a = MakeTestFile("a.TST", {0, 1}, 2);
+    const QString b = MakeTestFile("b.TST", {0}, 3);
+    Open(b);
+    Open(a);
+    ctx.BusyFlag = true;
+    window->OpenRecentFile(2);  // b
+    EXPECT_EQ(ctx.TestFileName, a);
+    panel->answers = {MsgAnswer::Yes};
+    window->DeleteSampleCommand();
+    EXPECT_TRUE(panel->messages.empty());
+    EXPECT_EQ(ReadSampleCount(a), 2);
 }
 
 TEST_F(FileCommands, BrowsesFirstPreviousNextAndLast) {
