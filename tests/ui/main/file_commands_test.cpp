@@ -294,6 +294,26 @@ TEST_F(FileCommands, SaveAsRefusesTheFileItselfUnderAnyName) {
     EXPECT_EQ(dialogs.saveAsInitial.value(0), QStringLiteral("b.TST"));
 }
 
+// Names are compared as the file system compares them: where letter case makes another
+// file, the copy is made; where it does not, the file is its own target and is refused.
+TEST_F(FileCommands, SaveAsInOtherLetterCaseFollowsTheFileSystem) {
+    StartWithBoxes();
+    const QString path = MakeTestFile("b.TST", {0, 1}, 2);
+    Open(path);
+    const QByteArray before = Bytes(path);
+    const QString upper = Path("B.TST");
+    const bool sameFile = QFileInfo::exists(upper);
+    dialogs.saveAsNames = {upper};
+    window->SaveAsCommand();
+    EXPECT_EQ(Bytes(path), before);
+    if (sameFile) {
+        EXPECT_EQ(panel->LastText(), QStringLiteral("文件不能覆盖自身！"));
+    } else {
+        EXPECT_TRUE(panel->messages.empty());
+        EXPECT_EQ(Bytes(upper), before);
+    }
+}
+
 TEST_F(FileCommands, SaveAsCopiesAndAsksBeforeReplacing) {
     StartWithBoxes();
     const QString path = MakeTestFile("b.TST", {0, 1}, 2);
