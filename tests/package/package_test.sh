@@ -32,14 +32,13 @@ fail() {
     exit 1
 }
 
-# The installed programs see only what a freshly logged-in user would have.
-run_clean() {
-    local keep=()
-    [ -n "${ASAN_OPTIONS:-}" ] && keep+=("ASAN_OPTIONS=$ASAN_OPTIONS")
-    [ -n "${UBSAN_OPTIONS:-}" ] && keep+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
-    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
-        QT_QPA_PLATFORM=offscreen "${keep[@]}" "$@"
-}
+# The installed programs see only what a freshly logged-in user would have. Started as
+# "${clean[@]}" PROGRAM, so that env execs the program and $! of a background start is
+# the program itself, which the signals below must reach.
+clean=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8
+    QT_QPA_PLATFORM=offscreen)
+[ -n "${ASAN_OPTIONS:-}" ] && clean+=("ASAN_OPTIONS=$ASAN_OPTIONS")
+[ -n "${UBSAN_OPTIONS:-}" ] && clean+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
 
 # --- the package --------------------------------------------------------------------
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
@@ -102,7 +101,7 @@ png=$root/usr/share/icons/hicolor/256x256/apps/zt4610.png
 file "$png" | grep -q 'PNG image data, 256 x 256' || fail "the icon is not a 256 px PNG: $(file "$png")"
 
 # --- the command-line tool ----------------------------------------------------------
-run_clean "$bin/zt4610-tool" --help >"$work/tool.out" 2>&1 ||
+"${clean[@]}" "$bin/zt4610-tool" --help >"$work/tool.out" 2>&1 ||
     { cat "$work/tool.out" >&2; fail "zt4610-tool --help failed"; }
 grep -q '^usage: zt4610-tool' "$work/tool.out" || fail "zt4610-tool --help printed no usage"
 grep -q '^  check ' "$work/tool.out" || fail "zt4610-tool --help lists no commands"
@@ -110,7 +109,7 @@ echo "zt4610-tool --help: ok"
 
 # --- the desktop program on a simulated line ----------------------------------------
 log=$work/boxsim.log
-run_clean "$bin/zt4610-boxsim" --box 0 --log "$log" >"$work/boxsim.out" 2>"$work/boxsim.err" &
+"${clean[@]}" "$bin/zt4610-boxsim" --box 0 --log "$log" >"$work/boxsim.out" 2>"$work/boxsim.err" &
 pids+=($!)
 for _ in $(seq 100); do
     [ -s "$work/boxsim.out" ] && break
@@ -122,7 +121,7 @@ device=$(head -n 1 "$work/boxsim.out")
 mkdir -p "$work/home/.config/zt4610"
 printf '[Ports]\nCOM1=%s\n' "$device" >"$work/home/.config/zt4610/ZT4610应变测量系统.ini"
 
-run_clean "$bin/zt4610" >"$work/app.out" 2>&1 &
+"${clean[@]}" "$bin/zt4610" >"$work/app.out" 2>&1 &
 app=$!
 pids+=("$app")
 searched=0
@@ -142,6 +141,7 @@ if [ $searched -ne 1 ]; then
 fi
 sleep 1
 kill -0 "$app" 2>/dev/null || { cat "$work/app.out" >&2; fail "zt4610 ended after the search"; }
+[ "$(readlink "/proc/$app/exe")" = "$bin/zt4610" ] || fail "process $app is not the unpacked zt4610"
 kill -TERM "$app"
 wait "$app" && status=0 || status=$?
 [ "$status" -eq 143 ] || { cat "$work/app.out" >&2; fail "zt4610 ended with status $status"; }
