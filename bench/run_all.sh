@@ -102,6 +102,19 @@ or_na() { if [ -n "$1" ]; then echo "$1 $2"; else echo "n/a"; fi; }
 
 row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
 
+# limit_row FIGURE VALUE UNIT LIMIT: a figure under a plain limit, which is its reference.
+limit_row() {
+    row "$1" "$(or_na "$2" "$3")" "< $4 $3" "the target" "$(ratio "$2" "$4")" "$(verdict "$2" "$4")"
+}
+
+# share_row FIGURE CPU WALL UNIT WHAT PERCENT: CPU time, at most PERCENT of the wall time.
+share_row() {
+    local r
+    r=$(ratio "$2" "$3")
+    row "$1" "$(or_na "$2" "$4")" "< $6 % of wall" "wall time of $5 $(or_na "$3" "$4")" \
+        "$(share "$2" "$3")" "$(verdict "$r" "$(awk -v p="$6" 'BEGIN { print p / 100 }')")"
+}
+
 # --- the page head --------------------------------------------------------------------
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}, $(uname -sr), $(free -g | awk '/^Mem:/ {print $2 " GB"}') memory"
@@ -115,8 +128,7 @@ row --- --- --- --- --- ---
 p=test_file_bench
 if [ -n "${status[$p]:-}" ]; then
     notes=$(nth $p "ReadTestHeader + notes of all samples" 1)
-    row "ReadTestHeader + notes of 32767 samples" "$(or_na "$notes" s)" "< 0.3 s" "the target" \
-        "$(ratio "$notes" 0.3)" "$(verdict "$notes" 0.3)"
+    limit_row "ReadTestHeader + notes of 32767 samples" "$notes" s 0.3
     reads=$(nth $p "1000 random ReadSample" 1)
     row "1000 random ReadSample" "$(or_na "$reads" s)" "—" "—" "—" "—"
     appends=$(nth $p "1000 AppendSample" 1)
@@ -128,25 +140,17 @@ if [ -n "${status[$p]:-}" ]; then
     row "DeleteSample of sample 1 (flushed)" "$(or_na "$del" s)" "≤ 2 × cp" \
         "cp + fdatasync $(or_na "$cpsync" s) (cp alone $(or_na "$cp" s))" "$r" "$(verdict "$r" 2)"
     rss=$(peak_rss $p)
-    row "peak resident memory, file benchmark" "$(or_na "$rss" MB)" "< 50 MB" "the target" \
-        "$(ratio "$rss" 50)" "$(verdict "$rss" 49.999)"
+    limit_row "peak resident memory, file benchmark" "$rss" MB 50
 fi
 
 # --- link over a paced pseudo-terminal --------------------------------------------------
 p=link_bench
 if [ -n "${status[$p]:-}" ]; then
-    wall=$(nth $p "wall" 1)
-    cpus=$(nth $p "wall" 2)
-    r=$(ratio "$cpus" "$wall")
-    row "search of 16 addresses (2 answer): CPU time" "$(or_na "$cpus" s)" "< 2 % of wall" \
-        "wall time of the search $(or_na "$wall" s)" "$(share "$cpus" "$wall")" \
-        "$(verdict "$r" 0.02)"
-    median=$(nth $p "median" 1)
-    max=$(nth $p "median" 2)
-    row "read of one box: last reply byte → ReceiveReply, median" "$(or_na "$median" ms)" \
-        "< 20 ms" "the target" "$(ratio "$median" 20)" "$(verdict "$median" 20)"
-    row "read of one box: last reply byte → ReceiveReply, max" "$(or_na "$max" ms)" \
-        "< 20 ms" "the target" "$(ratio "$max" 20)" "$(verdict "$max" 20)"
+    share_row "search of 16 addresses (2 answer): CPU time" "$(nth $p "wall" 2)" \
+        "$(nth $p "wall" 1)" s "the search" 2
+    limit_row "read of one box: last reply byte → ReceiveReply, median" \
+        "$(nth $p "median" 1)" ms 20
+    limit_row "read of one box: last reply byte → ReceiveReply, max" "$(nth $p "median" 2)" ms 20
 fi
 
 # --- one sample pass over a paced pseudo-terminal ---------------------------------------
@@ -163,12 +167,8 @@ if [ -n "${status[$p]:-}" ]; then
             "protocol floor $(or_na "$floor" ms)" "$r (${bare:-n/a} without the broadcast's bytes)" \
             "$(verdict "${bare:-$r}" 1.03)"
     done
-    pass=$(nth $p "16 boxes:" 1)
-    cpus=$(nth $p "16 boxes:" 5)
-    r=$(ratio "$cpus" "$pass")
-    row "CPU time of the 16-box pass" "$(or_na "$cpus" ms)" "< 5 % of wall" \
-        "wall time of the pass $(or_na "$pass" ms)" "$(share "$cpus" "$pass")" \
-        "$(verdict "$r" 0.05)"
+    share_row "CPU time of the 16-box pass" "$(nth $p "16 boxes:" 5)" "$(nth $p "16 boxes:" 1)" \
+        ms "the pass" 5
 fi
 
 # --- curves ---------------------------------------------------------------------------
@@ -201,9 +201,8 @@ if [ -n "${status[$p]:-}" ]; then
             "cp $(or_na "$cp" s)" "$r" "$(verdict "$r" 5)"
     done
     for mode in strain rosettes; do
-        t=$(nth $p "workbook export, 4 x 5000, $mode" 1)
-        row "workbook export of 4 × 5000 samples, $mode" "$(or_na "$t" s)" "< 10 s" "the target" \
-            "$(ratio "$t" 10)" "$(verdict "$t" 10)"
+        limit_row "workbook export of 4 × 5000 samples, $mode" \
+            "$(nth $p "workbook export, 4 x 5000, $mode" 1)" s 10
     done
     rss=$(peak_rss $p)
     row "peak resident memory, export benchmark" "$(or_na "$rss" MB)" "—" "—" "—" "—"
