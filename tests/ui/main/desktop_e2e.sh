@@ -37,6 +37,7 @@ printf '[Ports]\nCOM4=%s\n\n[Print Set]\nComPort=4\n' "$work/line" \
   >"$XDG_CONFIG_HOME/zt4610/ZT4610应变测量系统.ini"
 
 fail() { echo "FAILED: $*"; tail -n 20 "$work/line.log" "$work/app.err" 2>/dev/null; exit 1; }
+trap 'fail "command at line $LINENO ended with status $?"' ERR
 wait_for() {  # pattern in the line's log, seconds
   for _ in $(seq 1 $(($2 * 10))); do
     grep -q -- "$1" "$work/line.log" 2>/dev/null && return 0
@@ -55,12 +56,17 @@ sleep 1
 # A second start ends at once and silently.
 timeout 10 "$bin/zt4610" || fail "a second instance did not end with status 0"
 
-wid=$(xdotool search --onlyvisible --name 'ZT4610静态应变测量系统' | head -n1)
+wid=$(xdotool search --onlyvisible --name 'ZT4610静态应变测量系统' | head -n1 || true)
 [ -n "$wid" ] || fail "no main window"
-xdotool windowfocus --sync "$wid" key --clearmodifiers alt+f
-sleep 0.5
-xdotool key --clearmodifiers x
-for _ in $(seq 1 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+# On a loaded machine a key may reach the window before its menu bar is ready: try the
+# menu again a few times before giving up.
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$wid" key --clearmodifiers alt+f || true
+  sleep 0.5
+  xdotool key --clearmodifiers x || true
+  for _ in $(seq 1 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null || break
+done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after 退出(&X)"
 app_pid=
 
