@@ -194,11 +194,16 @@ fi
 p=export_bench
 if [ -n "${status[$p]:-}" ]; then
     cp=$(nth $p "cp of the test file" 1)
+    # An export is flushed to disk before it replaces the old file: when the benchmark
+    # times a flushed cp too, that is the like-for-like reference.
+    cpsync=$(nth $p "cp of the test file, then flushed" 1)
+    reference="cp $(or_na "$cp" s)"
+    [ -z "$cpsync" ] || reference="cp + fdatasync $cpsync s (cp alone $(or_na "$cp" s))"
     for mode in strain stress; do
         t=$(nth $p "text export, all samples, $mode" 1)
-        r=$(ratio "$t" "$cp")
+        r=$(ratio "$t" "${cpsync:-$cp}")
         row "text export of 16 × 32767 samples, $mode" "$(or_na "$t" s)" "≤ 5 × cp" \
-            "cp $(or_na "$cp" s)" "$r" "$(verdict "$r" 5)"
+            "$reference" "$r" "$(verdict "$r" 5)"
     done
     for mode in strain rosettes; do
         limit_row "workbook export of 4 × 5000 samples, $mode" \
