@@ -11,6 +11,8 @@ if [ -z "${ZT_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1100x800x24" "$0" "$out"
 fi
 
+export QT_QPA_PLATFORM=xcb  # a real window on the Xvfb display, whatever the shell set
+
 # shellcheck source=tools/demo_lib.sh
 . "$root/tools/demo_lib.sh"
 build=${ZT_BUILD:-$root/build}

@@ -12,6 +12,9 @@ if [ -z "${ZT_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1100x800x24" "$0" "$@"
 fi
 
+# The test runner exports the offscreen platform for the widget tests; this run needs a
+# real window on the Xvfb display.
+export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 sim_pid=
 app_pid=
