@@ -115,6 +115,9 @@ bool TakeFault(const QString& spec, ReplyFaults& f, int& silentAfter) {
         f.wrongEndByte = true;
     } else if (key == u"count") {
         f.count = value.toInt(&ok);
+    } else if (key == u"every") {
+        f.every = value.toInt(&ok);
+        ok = ok && f.every >= 1;
     } else if (key == u"data-only") {
         f.dataRepliesOnly = true;
     } else if (key == u"silent-after") {
@@ -163,8 +166,8 @@ const BoxOption kBoxOptions[] = {
      ApplyAfterDownload},
     {"fault", "N:F[,F...]",
      "Faults of box N's replies: junk-before=HEX, junk-after=HEX[@MS], short=BYTES, bad-end, "
-     "data-only (only read replies), count=K (only the next K replies), silent-after=K "
-     "(no answer after K answered frames).",
+     "data-only (only read replies), count=K (only the next K replies), every=K (only every "
+     "K-th reply), silent-after=K (no answer after K answered frames).",
      ApplyFault},
 };
 

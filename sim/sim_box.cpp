@@ -84,6 +84,7 @@ void SimBox::TakeDownload(const QByteArray& frame) {
 
 ReplyFaults SimBox::NextFaults(bool dataReply) {
     if (!faults_.Any() || faults_.count == 0 || (faults_.dataRepliesOnly && !dataReply)) return {};
+    if (faults_.every > 1 && ++faultTurn_ % faults_.every != 0) return {};
     if (faults_.count > 0) --faults_.count;
     return faults_;
 }

@@ -32,6 +32,7 @@ struct ReplyFaults {
     int junkAfterDelayMs = 200;
     int count = -1;                // how many of the next replies are faulty (-1: all)
     bool dataRepliesOnly = false;  // only replies to read commands are faulty
+    int every = 1;                 // only every k-th of those replies is faulty (1: each)
 
     [[nodiscard]] bool Any() const {
         return !junkBefore.isEmpty() || keepBytes >= 0 || wrongEndByte || !junkAfter.isEmpty();
@@ -57,7 +58,10 @@ class SimBox {
     // Overflowed points (flag 0x08), and points that cannot be balanced (flag 0x20).
     void SetOverflow(int point, bool on);
     void SetPointUnbalanced(int point, bool on);
-    void SetFaults(const ReplyFaults& faults) { faults_ = faults; }
+    void SetFaults(const ReplyFaults& faults) {
+        faults_ = faults;
+        faultTurn_ = 0;
+    }
     // Falls silent for good after answering this many frames (-1: never).
     void SetSilentAfter(int answered) { silentAfter_ = answered; }
 
@@ -108,6 +112,7 @@ class SimBox {
     std::bitset<kSimPoints> overflow_;
     std::bitset<kSimPoints> cannotBalance_;
     ReplyFaults faults_;
+    int faultTurn_ = 0;  // replies the faults applied to, counted for `every`
 };
 
 }  // namespace zt::sim

@@ -21,6 +21,8 @@ class SimulatedTransport final : public Transport {
     [[nodiscard]] int OpenCount() const { return openCount_; }
     // Every byte the PC wrote, in order.
     [[nodiscard]] const QByteArray& Written() const { return written_; }
+    // Forgets them, for runs too long to keep every byte.
+    void ClearWritten() { written_.clear(); }
     [[nodiscard]] int BytesAvailableCalls() const { return availableCalls_; }
 
     void SelectPort(int portNo) override { portNo_ = portNo; }
