@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <cerrno>
 #include <vector>
 
@@ -50,6 +51,37 @@ SerialTransport::SerialTransport(PortResolver resolver) : resolver_(std::move(re
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         if (onData_) onData_();
     });
+    // A pulled USB adapter or a line server that quit leaves a hung-up terminal that
+    // polls readable forever with nothing to read: the waits would spin the processor
+    // until the port is closed. It is closed from the event loop, not from inside the
+    // port's own notification.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError e) {
+                         if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError) return;
+                         if (!port_.isOpen() || lost_) return;
+                         lost_ = true;
+                         QTimer::singleShot(0, &port_, [this] { DropLostDevice(); });
+                     });
+}
+
+void SerialTransport::DropLostDevice() {
+    if (lost_ && port_.isOpen()) port_.close();
+}
+
+// When the device is back (the adapter plugged in again), the exchanges go on by
+// themselves; until then every write fails and the operations report the boxes as not
+// answering, as they would with the line cut.
+bool SerialTransport::Reconnect() {
+    DropLostDevice();
+    port_.setPortName(DeviceName());
+    if (!port_.open(QIODevice::ReadWrite)) return false;
+    if (!ApplyLineSettings()) {
+        port_.close();
+        return false;
+    }
+    lost_ = false;
+    ClearInput();
+    return true;
 }
 
 std::unique_ptr<SerialTransport> SerialTransport::ForDevice(const QString& devicePath) {
@@ -85,6 +117,8 @@ bool SerialTransport::ApplyLineSettings() {
 bool SerialTransport::Open() {
     error_.clear();
     permissionGroup_.clear();
+    if (lost_) DropLostDevice();
+    lost_ = false;
     const QString device = DeviceName();
     if (device.isEmpty()) {
         Fail(QStringLiteral("no device for port %1").arg(portNo_));
@@ -111,6 +145,7 @@ bool SerialTransport::Open() {
 }
 
 void SerialTransport::Close() {
+    lost_ = false;
     if (port_.isOpen()) port_.close();
 }
 
@@ -119,6 +154,7 @@ bool SerialTransport::IsOpen() const {
 }
 
 bool SerialTransport::Write(std::span<const uint8_t> bytes) {
+    if (lost_ && !Reconnect()) return false;
     if (!port_.isOpen()) return false;
     const auto n = static_cast<qint64>(bytes.size());
     return port_.write(reinterpret_cast<const char*>(bytes.data()), n) == n;

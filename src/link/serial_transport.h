@@ -42,6 +42,10 @@ class SerialTransport final : public Transport {
   private:
     [[nodiscard]] bool ApplyLineSettings();
     void Fail(const QString& what);
+    // A device that went away while open: its descriptor is let go of at once and the
+    // same device opened again before the next write.
+    void DropLostDevice();
+    [[nodiscard]] bool Reconnect();
 
     PortResolver resolver_;
     QString fixedDevice_;
@@ -50,6 +54,7 @@ class SerialTransport final : public Transport {
     QString error_;
     QString permissionGroup_;
     std::function<void()> onData_;
+    bool lost_ = false;
 };
 
 // Tries a port the way the port dialog does: open it and close it again. False with the
