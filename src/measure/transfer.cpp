@@ -44,7 +44,14 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             (void)s.link.AlignReply(jh, count);
         }
         block.SampleBox = static_cast<int16_t>(jh);
-        const int r = ParseSampleReply(s.link.Reply(), box, block);
+        SampleBlock parsed = block;
+        int r = ParseSampleReply(s.link.Reply(), box, parsed);
+        // The parser tests no header: a late reply of another box, or a stray copy of one,
+        // arriving while this box stays silent would be stored as this box's readings.
+        if (r >= 0 && s.link.Reply().Aligned[0] != HeaderByte(jh))
+            r = kReplyWrongHeader;
+        else
+            block.Readings = parsed.Readings;
         if (r >= 0) {
             error = 0;
             break;
