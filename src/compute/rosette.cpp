@@ -33,9 +33,12 @@ int16_t ElementPoint(const BoxParams& box, size_t k, int i) {
 Elements ReadElements(const BoxParams& box, const SampleBlock& block, size_t k, int n) {
     Elements el;
     for (int i = 0; i < n; ++i) {
-        // Stored 1-based; a 0 (or a value a damaged file brought in) names no point.
+        // Stored 1-based; a 0 (or a value a damaged file brought in) names no point. A
+        // point the box does not measure holds no reading of this pass, only what its slot
+        // kept (a zero, or a reading from before the range was narrowed).
         const int point = ElementPoint(box, k, i) - 1;
         if (point < 0 || point >= kPointSlots) return el;
+        if (point < box.FirstPoint || point > box.LastPoint) return el;
         const auto j = static_cast<size_t>(point);
         if (block.Readings[j] == kOverflowMark || box.Unbalanced[j] == 1) return el;
         el.e[static_cast<size_t>(i)] = IntegerStrain(box, block, point);
