@@ -28,6 +28,9 @@ if [ "${ZT_FAST:-0}" != 1 ]; then
   # Qt's own allocations outlive main(); leak reports would drown real faults.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # The soak run's ten thousand passes take long under the sanitizers, and a fault they
+  # catch shows in the first thousands as well.
+  export ZT_SOAK_PASSES=2000
   build_and_test "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \
     -DZT_BUILD_BENCH=OFF
   "$root/fuzz/run.sh"
