@@ -3,6 +3,7 @@
 // the workbook export of a 4-box x 5000-sample file. Prints each time with the peak
 // resident memory so far.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 long PeakRssMb() {
@@ -91,6 +99,15 @@ double TimeCp(const QString& from, const QString& to) {
     return SecondsSince(t);
 }
 
+// cp, then the copy flushed to the disk as QSaveFile flushes an export: like for like.
+double TimeCpSynced(const QString& from, const QString& to) {
+    const auto t = Clock::now();
+    QProcess::execute(QStringLiteral("cp"), {from, to});
+    QFile copy(to);
+    if (copy.open(QIODevice::ReadWrite)) (void)::fdatasync(copy.handle());
+    return SecondsSince(t);
+}
+
 int Run() {
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
@@ -105,16 +122,21 @@ int Run() {
     Report("cp of the test file", cp);
     QFile::remove(dir.filePath(QStringLiteral("warm.TST")));
     QFile::remove(dir.filePath(QStringLiteral("copy.TST")));
+    Report("cp of the test file, then flushed to disk",
+           TimeCpSynced(bigPath, dir.filePath(QStringLiteral("copy.TST"))));
+    QFile::remove(dir.filePath(QStringLiteral("copy.TST")));
     for (const auto& [name, mode] :
          {std::pair{"text export, all samples, strain", DisplayModeCode::Strain},
           std::pair{"text export, all samples, stress", DisplayModeCode::Stress}}) {
         const auto t = Clock::now();
+        const double cpu = CpuSeconds();
         const ExportStatus s = ExportText(big, dir.filePath(QStringLiteral("big.TXT")), mode, true);
         const double seconds = SecondsSince(t);
         Report(name, seconds);
         std::printf(
-            "%-52s %9.1f x cp   (%lld bytes written)\n", "", seconds / cp,
-            static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("big.TXT"))).size()));
+            "%-52s %9.1f x cp   (%lld bytes written, %.3f s of CPU)\n", "", seconds / cp,
+            static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("big.TXT"))).size()),
+            CpuSeconds() - cpu);
         if (s != ExportStatus::Ok) return 1;
     }
 

@@ -1,8 +1,11 @@
 #include "number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -186,15 +189,125 @@ QString Render(const Decimal& d, const QString& patternText) {
 }
 
 template <typename T>
-bool NonFiniteText(T v, QString& out) {
-    if (std::isnan(v))
-        out = QStringLiteral("NaN");
-    else if (std::isinf(v))
-        out = v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    else
-        return false;
-    return true;
+const char* NonFiniteName(T v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    return nullptr;
 }
+
+template <typename T>
+bool NonFiniteText(T v, QString& out) {
+    const char* name = NonFiniteName(v);
+    if (name) out = QLatin1String(name);
+    return name != nullptr;
+}
+
+char* WriteText(const char* text, char* out) {
+    const size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+// The mantissa (with the value's sign) and the exponent FormatScientific writes for a
+// finite value of at least 1e-9.
+float Normalise(float value, int& exponent) {
+    float m = std::fabs(value);
+    int x = 0;
+    // Halving the step would not help: a mantissa between 9.999 and 10 is left where it
+    // is, and "#0.0" writes it 10.0 like its neighbours 9.95..9.999.
+    while (!(m >= 1.0f && m <= 9.999f)) {
+        if (m < 1.0f) {
+            m *= 10.0f;
+            --x;
+        } else if (m >= 10.0f) {
+            m /= 10.0f;
+            ++x;
+        } else {
+            break;
+        }
+    }
+    exponent = x;
+    return value < 0 ? -m : m;
+}
+
+// What ShortestDecimal gives for a float, in a fixed array: a float has at most nine
+// significant digits, and rounding may carry into a tenth.
+struct FloatDigits {
+    bool negative = false;
+    std::array<char, 12> digits{};
+    int count = 0;
+    int point = 0;
+
+    [[nodiscard]] char At(int index) const {
+        return index >= 0 && index < count ? digits[static_cast<size_t>(index)] : '0';
+    }
+};
+
+// A magnitude that is a whole number below 2^24 (false for NaN), tested without a call
+// to trunc.
+bool IsSmallWhole(float m) {
+    return m < 16777216.0f && static_cast<float>(static_cast<uint32_t>(m)) == m;
+}
+
+FloatDigits DigitsOf(float v) {
+    FloatDigits f;
+    f.negative = std::signbit(v);
+    const float m = std::fabs(v);
+    char buf[48];
+    if (IsSmallWhole(m)) {
+        // A whole float below 2^24 is exact, and no shorter decimal reads back as it:
+        // its digits are those of the integer.
+        const char* end = std::to_chars(buf, buf + sizeof buf, static_cast<uint32_t>(m)).ptr;
+        f.count = static_cast<int>(end - buf);
+        std::memcpy(f.digits.data(), buf, static_cast<size_t>(f.count));
+        f.point = f.count;
+    } else {
+        const char* end =
+            std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific).ptr;
+        const char* e = std::find(static_cast<const char*>(buf), end, 'e');  // "d.ddde+XX"
+        for (const char* c = buf; c < e; ++c)
+            if (*c != '.') f.digits[static_cast<size_t>(f.count++)] = *c;
+        int exp = 0;
+        (void)std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
+        f.point = exp + 1;
+    }
+    while (f.count > 0 && f.digits[static_cast<size_t>(f.count - 1)] == '0')
+        --f.count;
+    if (f.count == 0) f.point = 0;
+    return f;
+}
+
+// RoundDigits on the fixed array.
+void RoundFloatDigits(FloatDigits& f, int keep) {
+    if (keep >= f.count) return;
+    if (keep < 0) {
+        f.count = f.point = 0;
+        return;
+    }
+    const bool up = f.digits[static_cast<size_t>(keep)] >= '5';
+    f.count = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && f.digits[static_cast<size_t>(i)] == '9')
+            f.digits[static_cast<size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++f.digits[static_cast<size_t>(i)];
+        } else {
+            std::memmove(f.digits.data() + 1, f.digits.data(), static_cast<size_t>(keep));
+            f.digits[0] = '1';
+            ++f.count;
+            ++f.point;
+        }
+    }
+    while (f.count > 0 && f.digits[static_cast<size_t>(f.count - 1)] == '0')
+        --f.count;
+    if (f.count == 0) f.point = 0;
+}
+
+// The widest places a NumberWriter takes, so that its text fits kNumberTextCapacity:
+// sign, 40 whole places (a float reaches 39), point, 40 fraction places.
+constexpr int kMaxWriterPlaces = 40;
+static_assert(1 + kMaxWriterPlaces + 1 + kMaxWriterPlaces <= kNumberTextCapacity);
 
 template <typename T>
 T HalfEven(T v) {
@@ -228,24 +341,62 @@ QString FormatScientific(float value) {
     QString text;
     if (NonFiniteText(value, text)) return text;
     if (std::fabs(value) < 1e-9f) return QStringLiteral("0.0E00");
-    float m = std::fabs(value);
     int x = 0;
-    // Halving the step would not help: a mantissa between 9.999 and 10 is left where it
-    // is, and "#0.0" writes it 10.0 like its neighbours 9.95..9.999.
-    while (!(m >= 1.0f && m <= 9.999f)) {
-        if (m < 1.0f) {
-            m *= 10.0f;
-            --x;
-        } else if (m >= 10.0f) {
-            m /= 10.0f;
-            ++x;
-        } else {
-            break;
-        }
-    }
-    if (value < 0) m = -m;
+    const float m = Normalise(value, x);
     return FormatNumber(m, QStringLiteral("#0.0")) + QLatin1Char('E') +
            FormatNumber(x, QStringLiteral("#00"));
+}
+
+NumberWriter::NumberWriter(const QString& pattern) {
+    const Pattern p = ParsePattern(pattern);
+    covers_ = p.prefix.isEmpty() && p.suffix.isEmpty() && !p.exponent &&
+              p.intDigits + p.maxFrac > 0 && p.minInt <= kMaxWriterPlaces &&
+              p.maxFrac <= kMaxWriterPlaces;
+    minInt_ = p.minInt;
+    minFrac_ = p.minFrac;
+    maxFrac_ = p.maxFrac;
+}
+
+// FixedText and Render's sign, on the fixed array.
+char* NumberWriter::Write(float value, char* out) const {
+    if (!covers_) return nullptr;
+    const float m = std::fabs(value);
+    if (minInt_ == 1 && maxFrac_ == 0 && IsSmallWhole(m)) {
+        // The strains: whole numbers in whole places, written as the integers they are.
+        if (value < 0) *out++ = '-';
+        return std::to_chars(out, out + kNumberTextCapacity, static_cast<uint32_t>(m)).ptr;
+    }
+    if (const char* name = NonFiniteName(value)) return WriteText(name, out);
+    FloatDigits f = DigitsOf(value);
+    RoundFloatDigits(f, f.point + maxFrac_);
+    // Every digit left lies in the places written, so any digit at all is a non-zero one.
+    if (f.negative && f.count > 0) *out++ = '-';
+    const int whole = std::max(f.point, 0);
+    for (int k = whole; k < minInt_; ++k)
+        *out++ = '0';
+    for (int k = 0; k < whole; ++k)
+        *out++ = f.At(k);
+    int frac = maxFrac_;
+    while (frac > minFrac_ && f.At(f.point + frac - 1) == '0')
+        --frac;
+    if (frac > 0) {
+        *out++ = '.';
+        for (int k = 0; k < frac; ++k)
+            *out++ = f.At(f.point + k);
+    }
+    return out;
+}
+
+char* WriteScientific(float value, char* out) {
+    if (const char* name = NonFiniteName(value)) return WriteText(name, out);
+    if (std::fabs(value) < 1e-9f) return WriteText("0.0E00", out);
+    static const NumberWriter mantissa(QStringLiteral("#0.0"));
+    static const NumberWriter exponent(QStringLiteral("#00"));
+    int x = 0;
+    out = mantissa.Write(Normalise(value, x), out);
+    *out++ = 'E';
+    // A small whole number: its float has the same digits as the integer.
+    return exponent.Write(static_cast<float>(x), out);
 }
 
 float RoundHalfEven(float value) {

@@ -36,6 +36,32 @@ template <std::integral T>
 // the like) is written as it rounds, 10.0 with its exponent: 99995 gives 10.0E04.
 [[nodiscard]] QString FormatScientific(float value);
 
+// Room a NumberWriter or WriteScientific text needs at its `out`.
+inline constexpr int kNumberTextCapacity = 96;
+
+// FormatNumber's text of a float as ASCII bytes in the caller's buffer, with the pattern
+// read once and nothing allocated: for texts written by the million (the text export).
+// It covers patterns of digit placeholders with an optional point and nothing before,
+// after or behind them ("0", "00", "#0.0", every DotString); for any other pattern
+// Covers() is false and Write gives nullptr, so the caller uses FormatNumber.
+class NumberWriter {
+  public:
+    explicit NumberWriter(const QString& pattern);
+
+    [[nodiscard]] bool Covers() const { return covers_; }
+    // Writes the text at out and returns its end (nullptr when not covered).
+    [[nodiscard]] char* Write(float value, char* out) const;
+
+  private:
+    bool covers_ = false;
+    int minInt_ = 0;
+    int minFrac_ = 0;
+    int maxFrac_ = 0;
+};
+
+// FormatScientific's text, written at out like NumberWriter::Write; returns its end.
+[[nodiscard]] char* WriteScientific(float value, char* out);
+
 // Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // NaN and infinities come back unchanged.
 [[nodiscard]] float RoundHalfEven(float value);

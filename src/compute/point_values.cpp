@@ -35,8 +35,20 @@ QString PointText::ExportText() const {
     return Value;
 }
 
+namespace {
+
+float MeasuredOf(float reading, float factor) {
+    return reading * factor;
+}
+
+float StressOfStrain(const BoxParams& box, float strain, int point) {
+    return RoundHalfEven(strain * box.Modulus[static_cast<size_t>(point)] / 10.0f);
+}
+
+}  // namespace
+
 float MeasuredValue(const BoxParams& box, const SampleBlock& block, int point) {
-    return block.Readings[static_cast<size_t>(point)] * StrainFactor(box, point);
+    return MeasuredOf(block.Readings[static_cast<size_t>(point)], StrainFactor(box, point));
 }
 
 float IntegerStrain(const BoxParams& box, const SampleBlock& block, int point) {
@@ -44,17 +56,40 @@ float IntegerStrain(const BoxParams& box, const SampleBlock& block, int point) {
 }
 
 float IntegerStress(const BoxParams& box, const SampleBlock& block, int point) {
-    const float strain = IntegerStrain(box, block, point);
-    return RoundHalfEven(strain * box.Modulus[static_cast<size_t>(point)] / 10.0f);
+    return StressOfStrain(box, IntegerStrain(box, block, point), point);
+}
+
+BoxPointValues::BoxPointValues(const BoxParams& box) : box_(&box) {
+    for (int j = 0; j < kBoxPoints; ++j)
+        factors_[static_cast<size_t>(j)] = StrainFactor(box, j);
+}
+
+float BoxPointValues::Measured(const SampleBlock& block, int point) const {
+    const auto j = static_cast<size_t>(point);
+    return MeasuredOf(block.Readings[j], factors_[j]);
+}
+
+float BoxPointValues::Strain(const SampleBlock& block, int point) const {
+    return RoundHalfEven(Measured(block, point));
+}
+
+float BoxPointValues::Stress(const SampleBlock& block, int point) const {
+    return StressOfStrain(*box_, Strain(block, point), point);
+}
+
+PointState PointStateOf(const BoxParams& box, const SampleBlock& block, int point) {
+    if (point < box.FirstPoint || point > box.LastPoint || point < 0 || point >= kPointSlots)
+        return PointState::Outside;
+    const auto j = static_cast<size_t>(point);
+    if (box.Unbalanced[j] == 1) return PointState::Unbalanced;
+    if (block.Readings[j] == kOverflowMark) return PointState::Overflow;
+    return PointState::Value;
 }
 
 PointText MakePointText(const BoxParams& box, const SampleBlock& block, int point,
                         DisplayModeCode mode, const QString& dotString) {
-    if (point < box.FirstPoint || point > box.LastPoint || point < 0 || point >= kPointSlots)
-        return {};
-    const auto j = static_cast<size_t>(point);
-    if (box.Unbalanced[j] == 1) return {PointState::Unbalanced, {}};
-    if (block.Readings[j] == kOverflowMark) return {PointState::Overflow, {}};
+    const PointState state = PointStateOf(box, block, point);
+    if (state != PointState::Value) return {state, {}};
     switch (mode) {
         case DisplayModeCode::Stress:
             return {PointState::Value, FormatScientific(IntegerStress(box, block, point))};

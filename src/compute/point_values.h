@@ -38,6 +38,25 @@ struct PointText {
 // Reading times the strain factor, not rounded.
 [[nodiscard]] float MeasuredValue(const BoxParams& box, const SampleBlock& block, int point);
 
+// MeasuredValue, IntegerStrain and IntegerStress of points 0..9 of one box record, with
+// their strain factors worked out once: for the exports, which convert every stored block
+// of a box. The record must outlive the object.
+class BoxPointValues {
+  public:
+    explicit BoxPointValues(const BoxParams& box);
+
+    [[nodiscard]] float Measured(const SampleBlock& block, int point) const;
+    [[nodiscard]] float Strain(const SampleBlock& block, int point) const;
+    [[nodiscard]] float Stress(const SampleBlock& block, int point) const;
+
+  private:
+    const BoxParams* box_;
+    std::array<float, kBoxPoints> factors_{};
+};
+
+// The state MakePointText gives a point, without making its text.
+[[nodiscard]] PointState PointStateOf(const BoxParams& box, const SampleBlock& block, int point);
+
 // The text of point 0..9 in a display mode: strain with "0", stress through
 // FormatScientific, measured value with dotString. The rosette mode has no point
 // texts of its own; it gives the strain texts, which is what the exports write for it.

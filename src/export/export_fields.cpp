@@ -12,11 +12,11 @@ bool IsAscii(const char* bytes, qsizetype n) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+}  // namespace
+
 bool IsAscii(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
-
-}  // namespace
 
 QString StoredNoteText(const NoteText& note) {
     const char* bytes = note.bytes.data();

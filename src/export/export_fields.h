@@ -12,6 +12,9 @@ namespace zt {
 // NUL ends it, as it ends every stored text field.
 [[nodiscard]] QString StoredNoteText(const NoteText& note);
 
+// True when text is plain ASCII, which GBK writes as it is, one byte a character.
+[[nodiscard]] bool IsAscii(const QString& text);
+
 // Appends text cut or padded with blanks to `width` characters, in GBK. Widths count
 // characters, not bytes: that is how the head line's Chinese titles come to stand over
 // their columns ("采样时间" in 26 characters is 30 bytes, as wide as a time).

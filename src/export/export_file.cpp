@@ -1,6 +1,10 @@
 #include "export_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFileInfo>
+#include <cerrno>
 
 namespace zt {
 namespace {
@@ -34,6 +38,7 @@ bool ExportFile::Open() {
 }
 
 void ExportFile::Append(const QByteArray& bytes) {
+    size_ += bytes.size();
     if (bytes.size() >= kPieceSize) {
         // Large blocks (the lines of a box) go out as they are, without a copy.
         Flush();
@@ -47,6 +52,26 @@ void ExportFile::Append(const QByteArray& bytes) {
 void ExportFile::Flush() {
     if (ok_ && !pending_.isEmpty()) ok_ = file_.write(pending_) == pending_.size();
     pending_.clear();
+}
+
+void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
+    const int fd = file_.handle();
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (ok_ && left > 0) {
+        // pwrite leaves the file's position alone, so Append goes on where it was.
+        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(left), offset);
+        if (n < 0 && errno == EINTR) continue;
+        ok_ = n > 0;
+        if (!ok_) break;
+        data += n;
+        offset += n;
+        left -= n;
+    }
+    // Start putting the bytes on the disk now: Commit has to wait for all of them, and
+    // the disk is then busy while the next lines are made instead of after the last.
+    if (ok_)
+        (void)::sync_file_range(fd, offset - bytes.size(), bytes.size(), SYNC_FILE_RANGE_WRITE);
 }
 
 bool ExportFile::Commit() {

@@ -28,6 +28,13 @@ class ExportFile {
 
     [[nodiscard]] bool Open();
     void Append(const QByteArray& bytes);
+    // True once a write has failed; nothing more reaches the file then.
+    [[nodiscard]] bool Failed() const { return !ok_; }
+    // The bytes appended so far.
+    [[nodiscard]] qint64 Size() const { return size_; }
+    // Writes bytes at offset, which may lie beyond what has been written so far, and
+    // leaves the place of the next Append where it was.
+    void WriteAt(qint64 offset, const QByteArray& bytes);
     // Everything written and the file in place.
     [[nodiscard]] bool Commit();
 
@@ -36,6 +43,7 @@ class ExportFile {
 
     QSaveFile file_;
     QByteArray pending_;
+    qint64 size_ = 0;
     bool ok_ = true;
 };
 

@@ -18,6 +18,12 @@ QString ExportDoneText() {
 
 void ProgressReporter::After(int done) {
     if (!sink_) return;
+    // The percentage is rounded: its text can only change where done x 200 / count
+    // passes a whole number. Checking that first spares making the same text for each
+    // of a large test's samples.
+    const qint64 half = count_ > 0 ? qint64{done} * 200 / count_ : -1;
+    if (!last_.isEmpty() && half == lastHalf_) return;
+    lastHalf_ = half;
     QString text = ProgressText(done, count_);
     if (text == last_) return;
     last_ = text;

@@ -34,6 +34,7 @@ class ProgressReporter {
     const StatusSink& sink_;
     int count_;
     QString last_;
+    qint64 lastHalf_ = -1;
 };
 
 }  // namespace zt

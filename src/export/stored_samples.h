@@ -2,21 +2,35 @@
 // The walk over every stored sample of the test file that both exports share.
 
 #include <functional>
+#include <vector>
 
 #include "export_progress.h"
 #include "model/app_context.h"
 
 namespace zt {
 
+// The samples read from the file in one go: large enough that reading costs little more
+// than copying, small enough to stay a few megabytes with sixteen boxes.
+inline constexpr int kSampleRun = 512;
+
+// Handed each run of stored samples first..first+count-1: blocks holds count x
+// WorkingBoxCount blocks, sample after sample, each sample's in the order of
+// WorkingBoxes. A result other than Ok ends the walk.
+using RunVisitor =
+    std::function<ExportStatus(int first, int count, const std::vector<SampleBlock>& blocks)>;
+
 // Handed each stored sample s in turn: `sample` is a copy of the application's context
 // whose SampleBlocks hold sample s. A result other than Ok ends the walk.
 using SampleVisitor = std::function<ExportStatus(const AppContext& sample, int s)>;
 
-// Reads stored samples 1..SampleCount of TestFileName in order, each once for all the
-// working boxes, and reports the progress after each. The context itself is not
-// touched, so its SampleBlocks still hold the sample on show afterwards. ReadFailed when
-// a sample is not in the file: an export must not repeat the previous sample in its
-// place.
+// Reads stored samples 1..SampleCount of TestFileName in order, in runs of kSampleRun,
+// each once for all the working boxes, and reports the progress of the samples of a run
+// once it has been visited. The context itself is not touched, so its SampleBlocks
+// still hold the sample on show afterwards. ReadFailed when a sample is not in the file:
+// an export must not repeat the previous sample in its place.
+[[nodiscard]] ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
+                                            const StatusSink& status);
+// The same walk, sample by sample.
 [[nodiscard]] ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& visit,
                                                const StatusSink& status);
 

@@ -1,8 +1,10 @@
 #include "text_export.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "export_file.h"
+#include "model/test_file.h"
 #include "stored_samples.h"
 #include "text_lines.h"
 
@@ -10,50 +12,109 @@ namespace zt {
 namespace {
 
 void WriteSampleOnShow(const AppContext& ctx, DisplayModeCode mode, ExportFile& out) {
-    TextLineMaker lines(mode, ctx.DotString);
+    TextLineMaker lines(ctx.BoxTable, mode, ctx.DotString);
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const auto b = static_cast<size_t>(WorkingBox(ctx, i));
-        out.Append(TextBoxLine(static_cast<int>(b)));
+        const int b = WorkingBox(ctx, i);
+        out.Append(TextBoxLine(b));
         QByteArray line;
-        lines.Append(line, ctx.BoxTable[b], ctx.SampleBlocks[b]);
+        lines.Append(line, b, ctx.SampleBlocks[static_cast<size_t>(b)]);
         out.Append(line);
     }
 }
 
-// The file lists box after box, but every stored sample is read once for all boxes:
-// the first box's lines go straight to the file, the others wait in memory until the
-// walk is over.
+// The bytes of each working box's value lines, found from the notes alone where the
+// cells are of fixed width, else by making the lines.
+ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vector<qint64>& sizes) {
+    const int n = ctx.WorkingBoxCount;
+    sizes.assign(static_cast<size_t>(n), 0);
+    if (!lines.FixedCells()) {
+        QByteArray line;
+        return ForEachStoredRun(ctx,
+                                [&](int, int, const std::vector<SampleBlock>& blocks) {
+                                    for (size_t k = 0; k < blocks.size(); ++k) {
+                                        const int i = static_cast<int>(k % static_cast<size_t>(n));
+                                        line.clear();
+                                        lines.Append(line, WorkingBox(ctx, i), blocks[k]);
+                                        sizes[static_cast<size_t>(i)] += line.size();
+                                    }
+                                    return ExportStatus::Ok;
+                                },
+                                {});
+    }
+    SampleRunReader reader(ctx, ctx.TestFileName);
+    std::vector<NoteText> notes;
+    for (int first = 1; first <= ctx.SampleCount; first += kSampleRun) {
+        const int count = std::min(kSampleRun, ctx.SampleCount - first + 1);
+        if (reader.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
+            return ExportStatus::ReadFailed;
+        for (size_t k = 0; k < notes.size(); ++k)
+            sizes[k % static_cast<size_t>(n)] += lines.LineSize(notes[k]);
+    }
+    return ExportStatus::Ok;
+}
+
+// Where each box's lines go: its number line, its value lines, its hyphens.
+struct BoxPlace {
+    qint64 numberLine = 0;
+    qint64 values = 0;
+    qint64 valueSize = 0;
+    qint64 written = 0;  // of the value lines so far
+    QByteArray pending;
+};
+
+// The file lists box after box, but every stored sample is read once for all boxes. The
+// size of each box's lines is found first, so that all of them go straight to their
+// place in the file as they are made: memory stays a few megabytes however large the
+// test. A box whose lines do not come out at the size found (the test file changed
+// meanwhile) fails the export.
 ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, ExportFile& out,
                              const StatusSink& status) {
     const int n = ctx.WorkingBoxCount;
-    std::vector<QByteArray> later(static_cast<size_t>(std::max(0, n - 1)));
-    for (QByteArray& lines : later)
-        lines.reserve(qsizetype{ctx.SampleCount} * kValueLineSize);
-    TextLineMaker lines(mode, ctx.DotString);
-    if (n > 0) out.Append(TextBoxLine(WorkingBox(ctx, 0)));
-    QByteArray first;
-    const ExportStatus walked = ForEachStoredSample(
+    TextLineMaker lines(ctx.BoxTable, mode, ctx.DotString);
+    std::vector<qint64> sizes;
+    const ExportStatus measured = MeasureBoxes(ctx, lines, sizes);
+    if (measured != ExportStatus::Ok) return measured;
+    std::vector<BoxPlace> places(static_cast<size_t>(n));
+    const QByteArray hyphens = TextSeparatorLine();
+    qint64 at = out.Size();
+    for (int i = 0; i < n; ++i) {
+        BoxPlace& p = places[static_cast<size_t>(i)];
+        p.numberLine = at;
+        p.values = at + TextBoxLine(WorkingBox(ctx, i)).size();
+        p.valueSize = sizes[static_cast<size_t>(i)];
+        at = p.values + p.valueSize + hyphens.size();
+    }
+    const auto flush = [&](BoxPlace& p) {
+        if (p.written + p.pending.size() > p.valueSize) return false;
+        out.WriteAt(p.values + p.written, p.pending);
+        p.written += p.pending.size();
+        p.pending.resize(0);  // keeps its room for the next piece
+        return true;
+    };
+    // Pieces of a quarter megabyte: few writes, and 4 MB in all for sixteen boxes.
+    constexpr qsizetype kPieceSize = qsizetype{1} << 18;
+    for (BoxPlace& p : places)
+        p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
+    const ExportStatus walked = ForEachStoredRun(
         ctx,
-        [&](const AppContext& sample, int) {
-            for (int i = 0; i < n; ++i) {
-                const auto b = static_cast<size_t>(WorkingBox(sample, i));
-                QByteArray& to = i == 0 ? first : later[static_cast<size_t>(i - 1)];
-                lines.Append(to, sample.BoxTable[b], sample.SampleBlocks[b]);
+        [&](int, int count, const std::vector<SampleBlock>& blocks) {
+            const SampleBlock* block = blocks.data();
+            for (int k = 0; k < count; ++k) {
+                for (int i = 0; i < n; ++i)
+                    lines.Append(places[static_cast<size_t>(i)].pending, WorkingBox(ctx, i),
+                                 *block++);
             }
-            out.Append(first);
-            first.clear();
-            return ExportStatus::Ok;
+            for (BoxPlace& p : places)
+                if (p.pending.size() >= kPieceSize && !flush(p)) return ExportStatus::ReadFailed;
+            return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
         },
         status);
     if (walked != ExportStatus::Ok) return walked;
     for (int i = 0; i < n; ++i) {
-        if (i > 0) {
-            out.Append(TextBoxLine(WorkingBox(ctx, i)));
-            QByteArray& boxLines = later[static_cast<size_t>(i - 1)];
-            out.Append(boxLines);
-            boxLines = QByteArray();
-        }
-        out.Append(TextSeparatorLine());
+        BoxPlace& p = places[static_cast<size_t>(i)];
+        if (!flush(p) || p.written != p.valueSize) return ExportStatus::ReadFailed;
+        out.WriteAt(p.numberLine, TextBoxLine(WorkingBox(ctx, i)));
+        out.WriteAt(p.values + p.valueSize, hyphens);
     }
     return ExportStatus::Ok;
 }

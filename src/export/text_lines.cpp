@@ -1,15 +1,19 @@
 #include "text_lines.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "compute/date_format.h"
-#include "compute/point_values.h"
 #include "export_fields.h"
 
 namespace zt {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+constexpr int kLineEndSize = 2;
+constexpr int kCellsSize = kBoxPoints * kValueColumn;
 constexpr int kTimeHeadColumn = 26;
 constexpr int kNoteHeadColumn = 16;
 constexpr int kPointHeadColumn = 8;
@@ -41,27 +45,121 @@ QByteArray TextSeparatorLine() {
     return QByteArray(kSeparatorLength, '-') + kLineEnd;
 }
 
-TextLineMaker::TextLineMaker(DisplayModeCode mode, const QString& dotString)
-    : mode_(mode), dotString_(dotString) {}
+const QByteArray& TimeColumn::Of(double sampleTime) {
+    if (!primed_ || sampleTime != last_) {
+        last_ = sampleTime;
+        primed_ = true;
+        field_.clear();
+        AppendColumn(field_, FormatOleDate(sampleTime, DatePattern::Colons), kTimeColumn);
+    }
+    return field_;
+}
 
-void TextLineMaker::Append(QByteArray& out, const BoxParams& box, const SampleBlock& block) {
-    if (!primed_ || block.SampleTime != lastTime_) {
-        lastTime_ = block.SampleTime;
-        timeField_.clear();
-        AppendColumn(timeField_, FormatOleDate(block.SampleTime, DatePattern::Colons), kTimeColumn);
+size_t NoteColumn::Hash::operator()(const NoteText& note) const {
+    return std::hash<std::string_view>()(std::string_view(note.bytes.data(), note.bytes.size()));
+}
+
+const QByteArray& NoteColumn::Of(const NoteText& note) {
+    if (last_ && note == *last_) return *lastField_;
+    // Bounded, for tests whose every note is different.
+    constexpr size_t kMaxNotes = 4096;
+    auto found = fields_.find(note);
+    if (found == fields_.end()) {
+        if (fields_.size() >= kMaxNotes) fields_.clear();
+        QByteArray field;
+        AppendColumn(field, StoredNoteText(note), kNoteColumn);
+        found = fields_.emplace(note, std::move(field)).first;
     }
-    if (!primed_ || !(block.SampleNote == lastNote_)) {
-        lastNote_ = block.SampleNote;
-        noteField_.clear();
-        AppendColumn(noteField_, StoredNoteText(block.SampleNote), kNoteColumn);
+    last_ = &found->first;
+    lastField_ = &found->second;
+    return *lastField_;
+}
+
+TextLineMaker::TextLineMaker(const BoxRecords& table, DisplayModeCode mode,
+                             const QString& dotString)
+    : table_(table),
+      mode_(mode),
+      dotString_(dotString),
+      strain_(QStringLiteral("0")),
+      measured_(dotString),
+      // Every other text of a cell is ASCII.
+      fixedCells_(mode != DisplayModeCode::Measured || IsAscii(dotString)) {
+    values_.reserve(table.size());
+    for (const BoxParams& box : table)
+        values_.emplace_back(box);
+}
+
+qsizetype TextLineMaker::LineSize(const NoteText& note) {
+    return kTimeColumn + notes_.Of(note).size() + kCellsSize + kLineEndSize;
+}
+
+void TextLineMaker::Append(QByteArray& out, int box, const SampleBlock& block) {
+    const QByteArray& time = times_.Of(block.SampleTime);
+    const QByteArray& note = notes_.Of(block.SampleNote);
+    if (!fixedCells_) {
+        out.append(time);
+        out.append(note);
+        AppendCells(out, table_[static_cast<size_t>(box)], block);
+        out.append(kLineEnd);
+        return;
     }
-    primed_ = true;
-    out.append(timeField_);
-    out.append(noteField_);
+    // A full export writes half a million lines: each is made in place, in one piece.
+    const qsizetype at = out.size();
+    out.resize(at + time.size() + note.size() + kCellsSize + kLineEndSize);
+    char* p = out.data() + at;
+    std::memcpy(p, time.constData(), static_cast<size_t>(time.size()));
+    p += time.size();
+    std::memcpy(p, note.constData(), static_cast<size_t>(note.size()));
+    p += note.size();
+    WriteCells(p, box, block);
+    std::memcpy(p + kCellsSize, kLineEnd, kLineEndSize);
+}
+
+// The cells of AppendCells, written where their bytes are known to be kValueColumn each.
+void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
+    const BoxParams& params = table_[static_cast<size_t>(box)];
+    std::memset(cells, ' ', kCellsSize);
+    for (int j = 0; j < kBoxPoints; ++j) {
+        const PointState state = PointStateOf(params, block, j);
+        if (state == PointState::Outside) continue;
+        char* cell = cells + j * kValueColumn;
+        // Blanks behind the text, so that the cell is one copy of a fixed size.
+        char text[kNumberTextCapacity];
+        std::memset(text, ' ', 16);
+        const char* end = state == PointState::Value ? WriteValue(box, block, j, text) : nullptr;
+        if (end) {
+            std::memcpy(cell, text, kValueColumn);
+            continue;
+        }
+        // "nobalance", "overflow" and values of patterns the writers do not take.
+        QByteArray column;
+        AppendColumn(column, MakePointText(params, block, j, mode_, dotString_).ExportText(),
+                     kValueColumn);
+        std::memcpy(cell, column.constData(), kValueColumn);
+    }
+}
+
+// MakePointText's value text, or nullptr where its pattern needs FormatNumber.
+char* TextLineMaker::WriteValue(int box, const SampleBlock& block, int point, char* out) {
+    const BoxPointValues& values = values_[static_cast<size_t>(box)];
+    switch (mode_) {
+        case DisplayModeCode::Stress:
+            return texts_.Write(values.Stress(block, point), out, WriteScientific);
+        case DisplayModeCode::Measured:
+            return texts_.Write(values.Measured(block, point), out,
+                                [this](float v, char* to) { return measured_.Write(v, to); });
+        case DisplayModeCode::Strain:
+        case DisplayModeCode::Rosettes:
+            break;
+    }
+    return strain_.Write(values.Strain(block, point), out);
+}
+
+void TextLineMaker::AppendCells(QByteArray& out, const BoxParams& box,
+                                const SampleBlock& block) const {
     for (int j = 0; j < kBoxPoints; ++j)
         AppendColumn(out, MakePointText(box, block, j, mode_, dotString_).ExportText(),
                      kValueColumn);
-    out.append(kLineEnd);
 }
 
 }  // namespace zt

@@ -3,7 +3,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
+#include "compute/number_format.h"
+#include "compute/point_values.h"
 #include "model/app_context.h"
 
 namespace zt {
@@ -21,25 +28,110 @@ inline constexpr int kValueLineSize = kTimeColumn + kNoteColumn + kBoxPoints * k
 // The 28 hyphens after the samples of a box.
 [[nodiscard]] QByteArray TextSeparatorLine();
 
+// The time column of value lines, remembered for the next block: the blocks of a pass
+// share their time, which spares a date conversion per box.
+class TimeColumn {
+  public:
+    [[nodiscard]] const QByteArray& Of(double sampleTime);
+
+  private:
+    double last_ = 0;
+    QByteArray field_;
+    bool primed_ = false;
+};
+
+// The note column of the notes met so far: a note that is not ASCII costs two GBK
+// conversions, and a test holds few different notes (the blocks of a pass share theirs,
+// load steps repeat).
+class NoteColumn {
+  public:
+    [[nodiscard]] const QByteArray& Of(const NoteText& note);
+
+  private:
+    struct Hash {
+        size_t operator()(const NoteText& note) const;
+    };
+    std::unordered_map<NoteText, QByteArray, Hash> fields_;
+    const NoteText* last_ = nullptr;  // a key of fields_
+    const QByteArray* lastField_ = nullptr;
+};
+
+// The texts of values met before, found by the value's bits: a stress or a measured value
+// needs the shortest decimal digits of a float, which cost more than finding again one of
+// the few thousand different values a test holds.
+class ValueTextCache {
+  public:
+    ValueTextCache() : entries_(kEntries) {}
+
+    // The text make(value, out) writes, made only the first time; returns its end, or
+    // nullptr when make gives nullptr. Like make, it may write up to kNumberTextCapacity
+    // bytes; a text found again is followed by blanks.
+    template <typename Make>
+    char* Write(float value, char* out, const Make& make);
+
+  private:
+    static constexpr int kEntries = 4096;
+    static constexpr int kTextSize = 15;
+    struct Entry {
+        uint32_t bits = 0;
+        int8_t size = -1;  // none yet
+        std::array<char, kTextSize> text{};
+    };
+    std::vector<Entry> entries_;
+};
+
+template <typename Make>
+char* ValueTextCache::Write(float value, char* out, const Make& make) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& e = entries_[static_cast<size_t>((bits * 2654435761u) >> 20) % kEntries];
+    if (e.size >= 0 && e.bits == bits) {
+        std::memcpy(out, e.text.data(), kTextSize);
+        return out + e.size;
+    }
+    char* end = make(value, out);
+    if (end && end - out <= kTextSize) {
+        e.bits = bits;
+        e.size = static_cast<int8_t>(end - out);
+        e.text.fill(' ');
+        std::memcpy(e.text.data(), out, static_cast<size_t>(e.size));
+    }
+    return end;
+}
+
 // Builds value lines: the time in "YYYY:MM:DD HH:MM:SS", the first 20 characters of the
 // note, then the ten points as the exports write them ("nobalance", "overflow", blank
 // outside the box's points, else the value of the mode; the rosette mode writes strains).
+// The lines are those of the box records of `table`, which must outlive the maker.
 class TextLineMaker {
   public:
-    TextLineMaker(DisplayModeCode mode, const QString& dotString);
+    TextLineMaker(const BoxRecords& table, DisplayModeCode mode, const QString& dotString);
 
-    void Append(QByteArray& out, const BoxParams& box, const SampleBlock& block);
+    // The value line of box number 0..15 with the readings of block.
+    void Append(QByteArray& out, int box, const SampleBlock& block);
+
+    // True when every point cell is kValueColumn bytes, so that a line's length follows
+    // from its note alone: always, unless measured values are written with a DotString
+    // that is not ASCII.
+    [[nodiscard]] bool FixedCells() const { return fixedCells_; }
+    // The bytes Append writes for a block with this note; only with FixedCells().
+    [[nodiscard]] qsizetype LineSize(const NoteText& note);
 
   private:
+    void WriteCells(char* cells, int box, const SampleBlock& block);
+    [[nodiscard]] char* WriteValue(int box, const SampleBlock& block, int point, char* out);
+    void AppendCells(QByteArray& out, const BoxParams& box, const SampleBlock& block) const;
+
+    const BoxRecords& table_;
+    std::vector<BoxPointValues> values_;  // one per record of the table
     DisplayModeCode mode_;
     QString dotString_;
-    // The blocks of one pass share their time and mostly their note; remembering the
-    // last of each spares a date and a GBK conversion per line.
-    double lastTime_ = 0;
-    QByteArray timeField_;
-    NoteText lastNote_{};
-    QByteArray noteField_;
-    bool primed_ = false;
+    NumberWriter strain_;
+    NumberWriter measured_;
+    bool fixedCells_;
+    ValueTextCache texts_;
+    TimeColumn times_;
+    NoteColumn notes_;
 };
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "sample_block.h"
 
+#include <cstring>
+
 #include "byte_io.h"
 
 namespace zt {
@@ -20,8 +22,15 @@ bool ReadSampleBlock(ByteReader& in, SampleBlock& block) {
     block.SampleBox = in.I16();
     block.SampleTime = in.F64();
     in.Bytes(block.SampleNote.bytes.data(), kNoteWidth);
-    for (float& r : block.Readings)
-        r = in.F32();
+    // The readings are taken in one piece: the exports read every block of a test, and
+    // field by field they cost more than the rest of the read.
+    std::array<uint8_t, kPointSlots * 4> raw;
+    in.Bytes(raw.data(), raw.size());
+    for (size_t j = 0; j < block.Readings.size(); ++j) {
+        const uint8_t* b = raw.data() + 4 * j;
+        const uint32_t u = b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+        std::memcpy(&block.Readings[j], &u, 4);
+    }
     return in.ok();
 }
 

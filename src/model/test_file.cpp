@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 
 #include "byte_io.h"
 #include "file_io.h"
@@ -135,6 +136,51 @@ SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int b = ctx.WorkingBoxes[static_cast<size_t>(i)];
         (void)ReadSampleBlock(in, ctx.SampleBlocks[static_cast<size_t>(b - 1)]);
+    }
+    return SampleReadStatus::Ok;
+}
+
+SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
+    : file_(path), boxCount_(ctx.WorkingBoxCount), listUsable_(WorkingListUsable(ctx)) {
+    opened_ = FileHasData(path) && file_.open(kReadFlags);
+}
+
+SampleReadStatus SampleRunReader::ReadRun(int first, int count) {
+    bytes_.clear();
+    if (!opened_) return SampleReadStatus::NoFile;
+    if (first < 1 || count < 1 || !listUsable_) return SampleReadStatus::OutOfFile;
+    const qint64 size = qint64{count} * SampleRecordSize(boxCount_);
+    if (size == 0) return SampleReadStatus::Ok;  // no working boxes: nothing to read
+    const qint64 offset = SampleRecordOffset(boxCount_, first);
+    if (offset + size > file_.size() || !file_.seek(offset)) return SampleReadStatus::OutOfFile;
+    bytes_.resize(static_cast<qsizetype>(size));
+    if (file_.read(bytes_.data(), size) != size) {
+        bytes_.clear();
+        return SampleReadStatus::OutOfFile;
+    }
+    return SampleReadStatus::Ok;
+}
+
+SampleReadStatus SampleRunReader::Read(int first, int count, std::vector<SampleBlock>& blocks) {
+    blocks.clear();
+    const SampleReadStatus status = ReadRun(first, count);
+    if (status != SampleReadStatus::Ok) return status;
+    blocks.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
+    ByteReader in(bytes_);
+    for (SampleBlock& block : blocks)
+        (void)ReadSampleBlock(in, block);
+    return SampleReadStatus::Ok;
+}
+
+SampleReadStatus SampleRunReader::ReadNotes(int first, int count, std::vector<NoteText>& notes) {
+    notes.clear();
+    const SampleReadStatus status = ReadRun(first, count);
+    if (status != SampleReadStatus::Ok) return status;
+    notes.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
+    const char* block = bytes_.constData() + kNoteOffsetInBlock;
+    for (NoteText& note : notes) {
+        std::memcpy(note.bytes.data(), block, kNoteWidth);
+        block += kSampleBlockSize;
     }
     return SampleReadStatus::Ok;
 }

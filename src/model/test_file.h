@@ -3,9 +3,11 @@
 // then one sample record (a 275-byte block per working box) per stored pass. Every
 // position is computed from the box count; the file is never read whole.
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "app_context.h"
 
@@ -74,6 +76,32 @@ enum class SampleReadStatus {
 // Reads sample record n into SampleBlocks of the boxes in WorkingBoxes. n <= 0 means the
 // last record: n is then set to SampleCount. Not checked against SampleCount.
 [[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n);
+
+// Reads runs of stored samples from a file kept open, for walks over every sample (the
+// exports): ReadSample opens the file and reads once per sample. The checks are those of
+// ReadSample: NoFile for an empty path, a missing or empty file; OutOfFile when first < 1,
+// count < 1, the working-box list cannot address SampleBlocks, or any record of the run
+// is not wholly in the file. Nothing is handed out then.
+class SampleRunReader {
+  public:
+    // Takes WorkingBoxCount and WorkingBoxes of ctx, as ReadSample would.
+    SampleRunReader(const AppContext& ctx, const QString& path);
+
+    // Records first..first+count-1: count x WorkingBoxCount blocks, record after record,
+    // each record's blocks in the order of WorkingBoxes.
+    [[nodiscard]] SampleReadStatus Read(int first, int count, std::vector<SampleBlock>& blocks);
+    // The same run, only the notes of its blocks.
+    [[nodiscard]] SampleReadStatus ReadNotes(int first, int count, std::vector<NoteText>& notes);
+
+  private:
+    [[nodiscard]] SampleReadStatus ReadRun(int first, int count);
+
+    QFile file_;
+    int boxCount_ = 0;
+    bool listUsable_ = false;
+    bool opened_ = false;
+    QByteArray bytes_;
+};
 
 // The notes of all SampleCount stored samples (of each record's first block), blanks
 // trimmed, in sample order. Empty when SampleCount <= 0: the caller then leaves its list

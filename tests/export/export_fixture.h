@@ -11,6 +11,9 @@
 #include <ostream>
 
 #include "../model/model_fixture.h"
+#include "compute/date_format.h"
+#include "compute/point_values.h"
+#include "export/export_fields.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/test_file.h"
@@ -57,6 +60,18 @@ inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hoo
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
     return StoreTest(ctx, path, passes, [](AppContext&, int) {});
+}
+
+// A value line made the plain way, text by text from the general functions: what the
+// text export's line maker must give byte for byte.
+inline QByteArray ReferenceValueLine(const BoxParams& box, const SampleBlock& block,
+                                     DisplayModeCode mode, const QString& dotString) {
+    QByteArray line;
+    AppendColumn(line, FormatOleDate(block.SampleTime, DatePattern::Colons), 30);
+    AppendColumn(line, StoredNoteText(block.SampleNote), 20);
+    for (int j = 0; j < kBoxPoints; ++j)
+        AppendColumn(line, MakePointText(box, block, j, mode, dotString).ExportText(), 10);
+    return line + "\r\n";
 }
 
 // The lines of an export, without their CR LF; a last line without one is kept as is,
