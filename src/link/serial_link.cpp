@@ -32,22 +32,25 @@ bool SerialLink::LinkOpen() const {
     return ctx_.LinkOpen;
 }
 
+QString PermissionHint(const Transport& transport) {
+    // Refused for want of rights, the port stays shut however often the operator
+    // retries; only this line tells them what will open it.
+    const QString group = transport.PermissionGroup();
+    if (group.isEmpty()) return {};
+    return QLatin1Char('\n') +
+           QCoreApplication::translate("SerialLink",
+                                       "您没有打开设备 %1 的权限：请执行 sudo usermod -aG %2 $USER "
+                                       "把您的用户加入 %2 组，然后注销并重新登录。")
+               .arg(transport.DeviceName(), group);
+}
+
 bool SerialLink::OpenLink(OperatorPanel& panel) {
     transport_.SelectPort(ctx_.ComPortNo);
     const bool ok = transport_.Open();
     if (!ok) {
         Message m;
-        m.text = QCoreApplication::translate("SerialLink", "该端口正被使用!");
-        // Refused for want of rights, the port stays shut however often the operator
-        // retries; only the second line tells them what will open it.
-        const QString group = transport_.PermissionGroup();
-        if (!group.isEmpty())
-            m.text += QLatin1Char('\n') +
-                      QCoreApplication::translate(
-                          "SerialLink",
-                          "您没有打开设备 %1 的权限：请执行 sudo usermod -aG %2 $USER "
-                          "把您的用户加入 %2 组，然后注销并重新登录。")
-                          .arg(transport_.DeviceName(), group);
+        m.text = QCoreApplication::translate("SerialLink", "该端口正被使用!") +
+                 PermissionHint(transport_);
         m.title = QCoreApplication::translate("SerialLink", "警告");
         m.icon = MsgIcon::Information;
         (void)panel.ShowMessage(m);

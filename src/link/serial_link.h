@@ -3,6 +3,7 @@
 // length into the reply buffers, and the aligning of a reply on its box's header byte.
 // It knows nothing of commands (protocol.h) or of when to send what.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,10 @@ struct ReplyBuffer {
     // The same reply moved so that the box's header byte is at index 0; parsers read it.
     std::array<uint8_t, kAlignedReplySize> Aligned{};
 };
+
+// A second line for a port message when the device refused the user for want of rights:
+// which group to join and how; empty for any other failure.
+[[nodiscard]] QString PermissionHint(const Transport& transport);
 
 class SerialLink {
   public:

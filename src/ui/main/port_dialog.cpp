@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "link/operator_panel.h"
+#include "link/serial_link.h"
 #include "link/transport.h"
 #include "model/settings_store.h"
 
@@ -146,7 +147,8 @@ bool PortDialog::Confirm() {
         transport_->Close();
     }
     if (!ok) {
-        panel_.ShowMessage({tr("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"),
+        panel_.ShowMessage({tr("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。") +
+                                (transport_ ? PermissionHint(*transport_) : QString()),
                             QString(), MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok});
         return false;
     }

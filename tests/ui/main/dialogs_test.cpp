@@ -87,6 +87,38 @@ TEST_F(PortDialogTest, RefusesAPortThatDoesNotOpenOrDoesNotFitSixteenBits) {
     }
 }
 
+// A device that refuses the user for want of rights, as /dev/ttyS0 does outside dialout.
+class RefusingTransport final : public Transport {
+  public:
+    void SelectPort(int) override {}
+    bool Open() override { return false; }
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    QString ErrorText() const override { return QStringLiteral("permission denied"); }
+    QString PermissionGroup() const override { return QStringLiteral("dialout"); }
+    QString DeviceName() const override { return QStringLiteral("/dev/ttyS0"); }
+    bool Write(std::span<const uint8_t>) override { return false; }
+    bool WaitForDrained(int) override { return true; }
+    int64_t BytesAvailable() override { return 0; }
+    QByteArray ReadAll() override { return {}; }
+    void ClearInput() override {}
+    void SetDataArrivedHandler(std::function<void()>) override {}
+};
+
+TEST_F(PortDialogTest, APortRefusedForWantOfRightsSaysWhichGroupToJoin) {
+    RefusingTransport refusing;
+    recorder = std::make_unique<ScriptPanel>(silent);
+    PortDialog d(1, &refusing, settings.get(), *recorder);
+    EXPECT_FALSE(d.Confirm());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QStringList lines = recorder->LastText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("/dev/ttyS0")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("usermod -aG dialout")));
+}
+
 using WaitBoxTest = MainWindowTest;
 
 TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
