@@ -174,10 +174,10 @@ fi
 # --- curves ---------------------------------------------------------------------------
 p=curves_bench
 if [ -n "${status[$p]:-}" ]; then
-    for spec in "RebuildCurves, 16 boxes x 32767 samples|RebuildCurves, 4 curves, 16 × 32767|300" \
+    for row in "RebuildCurves, 16 boxes x 32767 samples|RebuildCurves, 4 curves, 16 × 32767|300" \
         "full redraw, 4 x 32767 points|full redraw, 4 × 32767 points with grid|50" \
         "draw button (rebuild, scale, redraw), 4 curves|draw button (rebuild, scale, redraw)|"; do
-        IFS='|' read -r label figure limit <<<"$spec"
+        IFS='|' read -r label figure limit <<<"$row"
         best=$(nth $p "$label" 1)
         mean=$(nth $p "$label" 2)
         measured="best $(or_na "$best" ms), mean $(or_na "$mean" ms)"

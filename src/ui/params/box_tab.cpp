@@ -70,27 +70,27 @@ ColumnSpec ModeColumn(int group, const QString& header) {
 }  // namespace
 
 GridSpec BoxGridSpec() {
-    GridSpec spec;
-    spec.name = QStringLiteral("MSFlexGrid3");
-    spec.scrollRoom = kBoxGridScrollRoom;
-    spec.boxFields = true;
-    spec.refusal = RefusalStyle::HideAndInform;
-    spec.fillerTag = 0;
+    GridSpec grid;
+    grid.name = QStringLiteral("MSFlexGrid3");
+    grid.scrollRoom = kBoxGridScrollRoom;
+    grid.boxFields = true;
+    grid.refusal = RefusalStyle::HideAndInform;
+    grid.fillerTag = 0;
 
     ColumnSpec label;
     label.header = Tr("机箱号");
     label.show = [](const CellSource& s) { return QString::number(s.boxNo + 1); };
-    spec.columns.push_back(label);
-    spec.columns.push_back(
+    grid.columns.push_back(label);
+    grid.columns.push_back(
         PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "起始测点"), &BoxParams::FirstPoint));
-    spec.columns.push_back(
+    grid.columns.push_back(
         PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "结束测点"), &BoxParams::LastPoint));
-    spec.columns.push_back(ScaleColumn());
+    grid.columns.push_back(ScaleColumn());
     const QStringList groups = {Tr("一组桥路"), Tr("二组桥路"), Tr("三组桥路"),
                                 Tr("四组桥路"), Tr("五组桥路"), Tr("六组桥路")};
     for (int g = 0; g < kModeColumns; ++g)
-        spec.columns.push_back(ModeColumn(g, groups[g]));
-    return spec;
+        grid.columns.push_back(ModeColumn(g, groups[g]));
+    return grid;
 }
 
 }  // namespace zt

@@ -52,10 +52,10 @@ ColumnSpec Column(const BridgeColumn& d) {
 }  // namespace
 
 GridSpec BridgeGridSpec() {
-    GridSpec spec;
-    spec.name = QStringLiteral("MSFlexGrid2");
-    spec.scrollRoom = kBridgeGridScrollRoom;
-    spec.columns.push_back(PointLabelColumn());
+    GridSpec grid;
+    grid.name = QStringLiteral("MSFlexGrid2");
+    grid.scrollRoom = kBridgeGridScrollRoom;
+    grid.columns.push_back(PointLabelColumn());
     const BridgeColumn columns[] = {
         {QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻"), "RYBPText", &BoxParams::GaugeRes, 100, "#0.0",
          "#0.0", 8, "120", QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻不能为0值!"), true},
@@ -70,14 +70,14 @@ GridSpec BridgeGridSpec() {
          "#0.0##", 0, "0.5", QT_TRANSLATE_NOOP("FrmchSet", "泊松比不能为0值!"), false},
     };
     for (const BridgeColumn& d : columns)
-        spec.columns.push_back(Column(d));
+        grid.columns.push_back(Column(d));
     // The modulus column is a third wider and the Poisson's ratio column a third narrower.
-    spec.adjustWidths = [](std::vector<int>& widths) {
+    grid.adjustWidths = [](std::vector<int>& widths) {
         const double w = widths[4];
         widths[4] = static_cast<int>(RoundHalfEven(4 * w / 3));
         widths[5] = static_cast<int>(RoundHalfEven(2 * w / 3));
     };
-    return spec;
+    return grid;
 }
 
 }  // namespace zt

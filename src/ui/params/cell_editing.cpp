@@ -52,9 +52,9 @@ int MatchingItem(const QComboBox& combo, const QString& text) {
 
 }  // namespace
 
-CellEditing::CellEditing(GridSpec spec, AppContext& ctx, OperatorPanel& panel, QWidget* page)
+CellEditing::CellEditing(GridSpec layout, AppContext& ctx, OperatorPanel& panel, QWidget* page)
     : QObject(page),
-      spec_(std::move(spec)),
+      spec_(std::move(layout)),
       ctx_(ctx),
       panel_(panel),
       grid_(new FlexGrid(static_cast<int>(spec_.columns.size()), kParamGridWidth, kParamGridHeight,

@@ -22,10 +22,10 @@ class CellEditing : public QObject {
     Q_OBJECT
   public:
     // The grid and the editors become children of `page`.
-    CellEditing(GridSpec spec, AppContext& ctx, OperatorPanel& panel, QWidget* page);
+    CellEditing(GridSpec layout, AppContext& ctx, OperatorPanel& panel, QWidget* page);
 
     [[nodiscard]] FlexGrid& Grid() const { return *grid_; }
-    [[nodiscard]] const GridSpec& Spec() const { return spec_; }
+    [[nodiscard]] const GridSpec& Layout() const { return spec_; }
     // The editor of a column, or nullptr.
     [[nodiscard]] QWidget* Editor(int col) const;
 

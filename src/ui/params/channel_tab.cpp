@@ -108,12 +108,12 @@ ColumnSpec SwitchColumn() {
 }  // namespace
 
 GridSpec ChannelGridSpec() {
-    GridSpec spec;
-    spec.name = QStringLiteral("MSFlexGrid1");
-    spec.scrollRoom = kChannelGridScrollRoom;
-    spec.columns = {PointLabelColumn(), UnitColumn(),  CorrectionColumn(), DescripColumn(),
+    GridSpec grid;
+    grid.name = QStringLiteral("MSFlexGrid1");
+    grid.scrollRoom = kChannelGridScrollRoom;
+    grid.columns = {PointLabelColumn(), UnitColumn(),  CorrectionColumn(), DescripColumn(),
                     AlarmColumn(),      LimitColumn(), SwitchColumn()};
-    return spec;
+    return grid;
 }
 
 }  // namespace zt
