@@ -88,14 +88,17 @@ void AddReading(Run& run, int jh, const SampleBlock& reading, int passNo) {
     }
 }
 
-// The means replace the pass's blocks, which are appended to the file.
-StoreResult StoreMeans(Run& run) {
+// The means replace the pass's blocks, which are appended to the file. A box that failed
+// a transfer in any reading of the pass has a mean of readings it never delivered: its
+// block says so in the file, as a single pass's block does, instead of passing for good.
+StoreResult StoreMeans(Run& run, const QList<int>& unreliable) {
     AppContext& ctx = run.s.ctx;
     const auto n = static_cast<double>(run.settings.average);
     ForEachWorkingBox(ctx, [&](int jh) {
         AverageBlock& a = run.averages[static_cast<size_t>(jh)];
         for (size_t j = 0; j < kBoxPoints; ++j)
             a.block.Readings[j] = a.overflow[j] ? kOverflowMark : static_cast<float>(a.sum[j] / n);
+        if (unreliable.contains(jh + 1)) a.block.SampleNote.setText(UnreliableNote());
         ctx.SampleBlocks[static_cast<size_t>(jh)] = a.block;
     });
     const StoreResult r = StorePass(run.s, true);
@@ -139,7 +142,7 @@ PassEnd RunPass(Run& run, int passNo) {
         if (ctx.StopRequest) break;
         TakeReading(run, passNo, t.ole, errors, unreliable);
         if (k < run.settings.average) continue;
-        const StoreResult r = StoreMeans(run);
+        const StoreResult r = StoreMeans(run, unreliable);
         stored = r == StoreResult::Stored;
         end = stored ? PassEnd::Done : PassEnd::StoreFailed;
         PassReport report{passNo, FromOleDate(t.ole), stored, stored ? ctx.SampleCount : 0,

@@ -57,11 +57,11 @@ TEST_P(FaultyLine, PassesAreStoredWholeAndProblemsReported) {
         for (const int jh : working) {
             const SampleBlock& b = stored[n][static_cast<size_t>(jh)];
             const bool failed = c.unreliable[n].contains(jh + 1);
-            // A single pass marks a failed transfer in the file; a timed pass stores its
-            // mean under the description and the pass number.
-            const QString note = c.passes > 0 ? QStringLiteral("加载-%1").arg(n + 1)
-                                 : failed     ? QStringLiteral("(数据不可靠)")
-                                              : QStringLiteral("加载");
+            // A failed transfer is marked in the file; a timed pass stores a good mean
+            // under the description and the pass number.
+            const QString note = failed         ? QStringLiteral("(数据不可靠)")
+                                 : c.passes > 0 ? QStringLiteral("加载-%1").arg(n + 1)
+                                                : QStringLiteral("加载");
             EXPECT_EQ(b.SampleNote.text(), note) << "pass " << n + 1 << " box " << jh + 1;
             // A box whose transfer went well holds its own readings.
             if (!failed) {

@@ -301,7 +301,7 @@ TEST_F(TimedTest, RunThatFillsTheFileStopsAndKeepsEverything) {
     EXPECT_TRUE(panel.sampleButtonEnabled);
 }
 
-TEST_F(TimedTest, FailingBoxIsReportedPerPassButTheMeanKeepsTheNote) {
+TEST_F(TimedTest, FailingBoxIsReportedPerPassAndItsMeanIsMarkedUnreliable) {
     Working({0, 1});
     path = Recording();
     line.Box(1).SetState(sim::BoxState::Silent);
@@ -309,7 +309,8 @@ TEST_F(TimedTest, FailingBoxIsReportedPerPassButTheMeanKeepsTheNote) {
     (void)Run();
     ASSERT_EQ(panel.passes.size(), 1u);
     EXPECT_EQ(panel.passes[0].unreliableBoxes, QList<int>{2});
-    EXPECT_EQ(StoredSample(path, 1)[1].SampleNote.text(), QStringLiteral("加载-1"));
+    EXPECT_EQ(StoredSample(path, 1)[0].SampleNote.text(), QStringLiteral("加载-1"));
+    EXPECT_EQ(StoredSample(path, 1)[1].SampleNote.text(), QStringLiteral("(数据不可靠)"));
     // The transfer error, but no per-box message after the pass.
     EXPECT_EQ(panel.MessageTexts(),
               QStringList{QStringLiteral("2号机传送采样数据错误\r 错误代码：4")});
