@@ -100,9 +100,9 @@ QString ApplyAfterDownload(BoxLine& line, const Target& t) {
 }
 
 // One "KEY[=VALUE]" of a fault list into faults; false when it is not understood.
-bool TakeFault(const QString& spec, ReplyFaults& f, int& silentAfter) {
-    const QString key = spec.section(u'=', 0, 0);
-    const QString value = spec.section(u'=', 1);
+bool TakeFault(const QString& item, ReplyFaults& f, int& silentAfter) {
+    const QString key = item.section(u'=', 0, 0);
+    const QString value = item.section(u'=', 1);
     bool ok = true;
     if (key == u"junk-before") {
         f.junkBefore = QByteArray::fromHex(value.toLatin1());
@@ -131,9 +131,9 @@ bool TakeFault(const QString& spec, ReplyFaults& f, int& silentAfter) {
 QString ApplyFault(BoxLine& line, const Target& t) {
     ReplyFaults f;
     int silentAfter = -1;
-    for (const QString& spec : t.rest.split(u',', Qt::SkipEmptyParts))
-        if (!TakeFault(spec.trimmed(), f, silentAfter))
-            return QStringLiteral("fault \"%1\" not understood").arg(spec);
+    for (const QString& item : t.rest.split(u',', Qt::SkipEmptyParts))
+        if (!TakeFault(item.trimmed(), f, silentAfter))
+            return QStringLiteral("fault \"%1\" not understood").arg(item);
     line.Box(t.jh).SetFaults(f);
     if (silentAfter >= 0) line.Box(t.jh).SetSilentAfter(silentAfter);
     return {};
