@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -24,6 +25,8 @@ namespace zt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 3;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -117,27 +120,43 @@ int Run() {
     std::printf("16 boxes x %d samples: %lld bytes\n", kMaxSampleCount,
                 static_cast<long long>(QFileInfo(bigPath).size()));
 
-    (void)TimeCp(bigPath, dir.filePath(QStringLiteral("warm.TST")));  // warms the cache
-    const double cp = TimeCp(bigPath, dir.filePath(QStringLiteral("copy.TST")));
+    // The machine is shared: every figure is the best of three runs.
+    const QString copyPath = dir.filePath(QStringLiteral("copy.TST"));
+    (void)TimeCp(bigPath, copyPath);  // warms the cache
+    double cp = 1e9, synced = 1e9;
+    for (int k = 0; k < kRuns; ++k) {
+        QFile::remove(copyPath);
+        cp = std::min(cp, TimeCp(bigPath, copyPath));
+        QFile::remove(copyPath);
+        synced = std::min(synced, TimeCpSynced(bigPath, copyPath));
+    }
+    QFile::remove(copyPath);
     Report("cp of the test file", cp);
-    QFile::remove(dir.filePath(QStringLiteral("warm.TST")));
-    QFile::remove(dir.filePath(QStringLiteral("copy.TST")));
-    Report("cp of the test file, then flushed to disk",
-           TimeCpSynced(bigPath, dir.filePath(QStringLiteral("copy.TST"))));
-    QFile::remove(dir.filePath(QStringLiteral("copy.TST")));
-    for (const auto& [name, mode] :
-         {std::pair{"text export, all samples, strain", DisplayModeCode::Strain},
-          std::pair{"text export, all samples, stress", DisplayModeCode::Stress}}) {
-        const auto t = Clock::now();
-        const double cpu = CpuSeconds();
-        const ExportStatus s = ExportText(big, dir.filePath(QStringLiteral("big.TXT")), mode, true);
-        const double seconds = SecondsSince(t);
-        Report(name, seconds);
-        std::printf(
-            "%-52s %9.1f x cp   (%lld bytes written, %.3f s of CPU)\n", "", seconds / cp,
-            static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("big.TXT"))).size()),
-            CpuSeconds() - cpu);
-        if (s != ExportStatus::Ok) return 1;
+    Report("cp of the test file, then flushed to disk", synced);
+
+    const QString textPath = dir.filePath(QStringLiteral("big.TXT"));
+    const struct {
+        const char* name;
+        DisplayModeCode mode;
+        bool replace;  // over the export before, instead of a new file as cp writes
+    } texts[] = {
+        {"text export, all samples, strain", DisplayModeCode::Strain, false},
+        {"text export, all samples, stress", DisplayModeCode::Stress, false},
+        {"text export, strain, over the previous export", DisplayModeCode::Strain, true},
+    };
+    for (const auto& text : texts) {
+        double best = 1e9, cpu = 0;
+        for (int k = 0; k < kRuns; ++k) {
+            if (!text.replace) QFile::remove(textPath);
+            const auto t = Clock::now();
+            const double cpuBefore = CpuSeconds();
+            if (ExportText(big, textPath, text.mode, true) != ExportStatus::Ok) return 1;
+            const double seconds = SecondsSince(t);
+            if (seconds < best) best = seconds, cpu = CpuSeconds() - cpuBefore;
+        }
+        Report(text.name, best);
+        std::printf("%-52s %9.1f x cp   (%lld bytes written, %.3f s of CPU)\n", "", best / cp,
+                    static_cast<long long>(QFileInfo(textPath).size()), cpu);
     }
 
     AppContext four;

@@ -18,4 +18,22 @@ enum class DatePattern {
 // A stored OLE Automation date (SampleTime, BalanceTime).
 [[nodiscard]] QString FormatOleDate(double oleDate, DatePattern pattern);
 
+// Room the texts of WriteDate and OleDateWriter need at their `out`.
+inline constexpr int kDateTextCapacity = 32;
+// FormatDate's text of the moment msecs into `date`, as ASCII bytes at out; returns the
+// end of the text.
+[[nodiscard]] char* WriteDate(const QDate& date, int msecs, DatePattern pattern, char* out);
+
+// FormatOleDate's text, written like WriteDate, for the many dates of an export: a date
+// goes through the local time zone only on a day whose clocks change, which is checked
+// once a day (a trip through the time zone costs more than all the rest of a line).
+class OleDateWriter {
+  public:
+    [[nodiscard]] char* Write(double oleDate, DatePattern pattern, char* out);
+
+  private:
+    QDate day_;
+    bool steady_ = false;
+};
+
 }  // namespace zt

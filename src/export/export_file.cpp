@@ -10,6 +10,7 @@ namespace zt {
 namespace {
 
 constexpr qsizetype kPieceSize = 1 << 20;
+constexpr qint64 kWriteBackSize = 2 << 20;
 
 }  // namespace
 
@@ -68,10 +69,14 @@ void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
         offset += n;
         left -= n;
     }
-    // Start putting the bytes on the disk now: Commit has to wait for all of them, and
-    // the disk is then busy while the next lines are made instead of after the last.
-    if (ok_)
-        (void)::sync_file_range(fd, offset - bytes.size(), bytes.size(), SYNC_FILE_RANGE_WRITE);
+    // Start putting the bytes on the disk every few megabytes: Commit has to wait for all
+    // of them, and the disk is then busy while the next lines are made instead of after
+    // the last.
+    unsynced_ += bytes.size();
+    if (ok_ && unsynced_ >= kWriteBackSize) {
+        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsynced_ = 0;
+    }
 }
 
 bool ExportFile::Commit() {

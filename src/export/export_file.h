@@ -44,6 +44,7 @@ class ExportFile {
     QSaveFile file_;
     QByteArray pending_;
     qint64 size_ = 0;
+    qint64 unsynced_ = 0;  // written at places since the disk was last set to work
     bool ok_ = true;
 };
 

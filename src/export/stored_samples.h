@@ -11,7 +11,7 @@ namespace zt {
 
 // The samples read from the file in one go: large enough that reading costs little more
 // than copying, small enough to stay a few megabytes with sixteen boxes.
-inline constexpr int kSampleRun = 512;
+inline constexpr int kSampleRun = 32;
 
 // Handed each run of stored samples first..first+count-1: blocks holds count x
 // WorkingBoxCount blocks, sample after sample, each sample's in the order of

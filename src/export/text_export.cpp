@@ -91,8 +91,9 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, Export
         p.pending.resize(0);  // keeps its room for the next piece
         return true;
     };
-    // Pieces of a quarter megabyte: few writes, and 4 MB in all for sixteen boxes.
-    constexpr qsizetype kPieceSize = qsizetype{1} << 18;
+    // Pieces small enough that the lines of all sixteen boxes stay in the processor's
+    // cache until they are written.
+    constexpr qsizetype kPieceSize = qsizetype{1} << 13;
     for (BoxPlace& p : places)
         p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
     const ExportStatus walked = ForEachStoredRun(

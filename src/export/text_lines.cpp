@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "compute/date_format.h"
 #include "export_fields.h"
 
 namespace zt {
@@ -49,8 +48,10 @@ const QByteArray& TimeColumn::Of(double sampleTime) {
     if (!primed_ || sampleTime != last_) {
         last_ = sampleTime;
         primed_ = true;
+        char text[kDateTextCapacity];
+        const char* end = dates_.Write(sampleTime, DatePattern::Colons, text);
         field_.clear();
-        AppendColumn(field_, FormatOleDate(sampleTime, DatePattern::Colons), kTimeColumn);
+        AppendColumn(field_, QString::fromLatin1(text, end - text), kTimeColumn);
     }
     return field_;
 }
@@ -103,9 +104,11 @@ void TextLineMaker::Append(QByteArray& out, int box, const SampleBlock& block) {
         out.append(kLineEnd);
         return;
     }
-    // A full export writes half a million lines: each is made in place, in one piece.
+    // A full export writes half a million lines: each is made in place, in one piece,
+    // with room behind it for a text that runs past its cell.
     const qsizetype at = out.size();
-    out.resize(at + time.size() + note.size() + kCellsSize + kLineEndSize);
+    const qsizetype size = time.size() + note.size() + kCellsSize + kLineEndSize;
+    out.resize(at + size + kNumberTextCapacity);
     char* p = out.data() + at;
     std::memcpy(p, time.constData(), static_cast<size_t>(time.size()));
     p += time.size();
@@ -113,9 +116,12 @@ void TextLineMaker::Append(QByteArray& out, int box, const SampleBlock& block) {
     p += note.size();
     WriteCells(p, box, block);
     std::memcpy(p + kCellsSize, kLineEnd, kLineEndSize);
+    out.resize(at + size);
 }
 
-// The cells of AppendCells, written where their bytes are known to be kValueColumn each.
+// The cells of AppendCells, where their bytes are known to be kValueColumn each. The
+// texts are written straight into their cells, so `cells` needs kNumberTextCapacity
+// bytes of room behind the last one.
 void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
     const BoxParams& params = table_[static_cast<size_t>(box)];
     std::memset(cells, ' ', kCellsSize);
@@ -123,12 +129,12 @@ void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
         const PointState state = PointStateOf(params, block, j);
         if (state == PointState::Outside) continue;
         char* cell = cells + j * kValueColumn;
-        // Blanks behind the text, so that the cell is one copy of a fixed size.
-        char text[kNumberTextCapacity];
-        std::memset(text, ' ', 16);
-        const char* end = state == PointState::Value ? WriteValue(box, block, j, text) : nullptr;
+        const char* end = state == PointState::Value ? WriteValue(box, block, j, cell) : nullptr;
         if (end) {
-            std::memcpy(cell, text, kValueColumn);
+            // Cut: a longer text has run into the cells behind, which are blank again.
+            if (end > cell + kValueColumn)
+                std::memset(cell + kValueColumn, ' ',
+                            static_cast<size_t>(end - cell - kValueColumn));
             continue;
         }
         // "nobalance", "overflow" and values of patterns the writers do not take.

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compute/date_format.h"
 #include "compute/number_format.h"
 #include "compute/point_values.h"
 #include "model/app_context.h"
@@ -35,6 +36,7 @@ class TimeColumn {
     [[nodiscard]] const QByteArray& Of(double sampleTime);
 
   private:
+    OleDateWriter dates_;
     double last_ = 0;
     QByteArray field_;
     bool primed_ = false;

@@ -10,9 +10,8 @@ constexpr double kMsPerDay = 86400000.0;
 
 }  // namespace
 
-QDateTime FromOleDate(double oleDate) {
-    if (!std::isfinite(oleDate) || std::fabs(oleDate) > 3.0e6)
-        return QDateTime(kOleEpoch, QTime(0, 0));
+OleDayTime SplitOleDate(double oleDate) {
+    if (!std::isfinite(oleDate) || std::fabs(oleDate) > 3.0e6) return {kOleEpoch, 0};
     // Before the epoch the whole part counts days back while the fraction still counts
     // forward into the day: -1.25 is 29 December 1899, 06:00.
     double whole = std::trunc(oleDate);
@@ -21,8 +20,12 @@ QDateTime FromOleDate(double oleDate) {
         ms -= static_cast<qint64>(kMsPerDay);
         whole += oleDate < 0 ? -1 : 1;
     }
-    const QDate day = kOleEpoch.addDays(static_cast<qint64>(whole));
-    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return {kOleEpoch.addDays(static_cast<qint64>(whole)), static_cast<int>(ms)};
+}
+
+QDateTime FromOleDate(double oleDate) {
+    const OleDayTime split = SplitOleDate(oleDate);
+    return QDateTime(split.day, QTime::fromMSecsSinceStartOfDay(split.msecs));
 }
 
 double ToOleDate(const QDateTime& moment) {
