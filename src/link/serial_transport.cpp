@@ -42,11 +42,6 @@ QString GrantingGroup(const QByteArray& path) {
 
 }  // namespace
 
-QString DefaultPortDevice(int portNo) {
-    if (portNo < 1) return {};
-    return QStringLiteral("/dev/ttyS%1").arg(portNo - 1);
-}
-
 SerialTransport::SerialTransport(PortResolver resolver) : resolver_(std::move(resolver)) {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         if (onData_) onData_();

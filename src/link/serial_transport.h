@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/settings_store.h"  // DefaultPortDevice
 #include "transport.h"
 
 namespace zt {
@@ -12,9 +13,6 @@ namespace zt {
 // Which device a port number opens. The program maps it through the settings store
 // (key "COM<n>" of section "Ports"); without a mapping port n is /dev/ttyS<n-1>.
 using PortResolver = std::function<QString(int portNo)>;
-
-// /dev/ttyS<n-1>; an empty text for a port number below 1.
-[[nodiscard]] QString DefaultPortDevice(int portNo);
 
 class SerialTransport final : public Transport {
   public:

@@ -16,7 +16,6 @@ const QString kRecent = QStringLiteral("Recent Files/RecentFile%1");
 const QString kPorts = QStringLiteral("Ports/COM%1");
 
 constexpr uint32_t kRed = 255;
-constexpr uint32_t kFixedCurveColours[kCurveCount] = {0, 255, 65280, 16711680};
 
 std::optional<qint64> NumberAt(const QSettings& s, const QString& key) {
     const QVariant v = s.value(key);
@@ -98,7 +97,7 @@ void SettingsStore::SetDotString(const QString& format) {
 uint32_t SettingsStore::CurveColor(int i) const {
     if (i < 0 || i >= kCurveCount) return 0;
     return ColourAt(*settings_, kPrintSet + QStringLiteral("CurveColor%1").arg(i),
-                    kFixedCurveColours[i]);
+                    kCurveColorValues[static_cast<size_t>(i)]);
 }
 
 void SettingsStore::SetCurveColor(int i, uint32_t colour) {
@@ -149,9 +148,14 @@ void SettingsStore::RemoveRecent(const QString& path) {
     settings_->sync();
 }
 
+QString DefaultPortDevice(int portNo) {
+    if (portNo < 1) return {};
+    return QStringLiteral("/dev/ttyS%1").arg(portNo - 1);
+}
+
 QString SettingsStore::PortDevice(int n) const {
     const QString device = settings_->value(kPorts.arg(n)).toString();
-    return device.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : device;
+    return device.isEmpty() ? DefaultPortDevice(n) : device;
 }
 
 void SettingsStore::SetPortDevice(int n, const QString& devicePath) {

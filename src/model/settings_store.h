@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,12 @@ namespace zt {
 
 inline constexpr int kRecentFileCount = 4;
 inline constexpr int kCurveCount = 4;
+// The fixed colours of curves 0..3 (red + 256 green + 65536 blue): black, red, green,
+// blue. The curve window always draws with them and writes these keys from them.
+inline constexpr std::array<uint32_t, kCurveCount> kCurveColorValues = {0, 255, 65280, 16711680};
+
+// The device of port n when the store maps none: /dev/ttyS<n-1>; empty below 1.
+[[nodiscard]] QString DefaultPortDevice(int portNo);
 
 class SettingsStore {
   public:

@@ -7,13 +7,11 @@
 #include <cstdint>
 
 #include "curve_buffer.h"
+#include "model/settings_store.h"  // kCurveColorValues
 #include "pic_draw.h"
 
 namespace zt {
 
-// The fixed colours of curves 0..3 as the settings store writes them (red + 256 green +
-// 65536 blue): black, red, green, blue.
-inline constexpr std::array<uint32_t, kCurveCount> kCurveColorValues = {0, 255, 65280, 16711680};
 [[nodiscard]] QColor CurveColor(int curve);
 
 struct AxisRequest {
