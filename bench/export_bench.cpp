@@ -50,8 +50,10 @@ void Report(const char* what, double seconds) {
 }
 
 // A stored test of `boxes` boxes and `samples` passes, one pass a minute, with readings
-// that change from point to point and pass to pass and a Chinese note on every pass.
-bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples) {
+// that change from point to point and pass to pass and a Chinese note on every pass: one
+// of fifty load steps, or with `numbered` the description and pass number that timed
+// sampling writes, different on every pass.
+bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples, bool numbered = false) {
     SetDefaultParams(ctx.BoxTable);
     ctx.BoxMask = 0;
     for (int jh = 0; jh < boxes; ++jh) {
@@ -76,7 +78,8 @@ bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples) {
             SampleBlock s;
             s.SampleBox = static_cast<int16_t>(jh);
             s.SampleTime = start + n / 1440.0;
-            s.SampleNote.setText(QStringLiteral("加载第%1级").arg(n % 50));
+            s.SampleNote.setText(numbered ? QStringLiteral("定时采样-%1").arg(n)
+                                          : QStringLiteral("加载第%1级").arg(n % 50));
             for (int j = 0; j < kBoxPoints; ++j)
                 s.Readings[static_cast<size_t>(j)] =
                     static_cast<float>((n * 37 + j * 1013 + jh * 71) % 20000 - 10000) / 3;
@@ -134,15 +137,21 @@ int Run() {
     Report("cp of the test file", cp);
     Report("cp of the test file, then flushed to disk", synced);
 
+    AppContext timed;
+    if (!MakeTest(timed, dir.filePath(QStringLiteral("timed.TST")), kBoxCount, kMaxSampleCount,
+                  true))
+        return 1;
     const QString textPath = dir.filePath(QStringLiteral("big.TXT"));
     const struct {
         const char* name;
+        const AppContext& test;
         DisplayModeCode mode;
         bool replace;  // over the export before, instead of a new file as cp writes
     } texts[] = {
-        {"text export, all samples, strain", DisplayModeCode::Strain, false},
-        {"text export, all samples, stress", DisplayModeCode::Stress, false},
-        {"text export, strain, over the previous export", DisplayModeCode::Strain, true},
+        {"text export, all samples, strain", big, DisplayModeCode::Strain, false},
+        {"text export, all samples, stress", big, DisplayModeCode::Stress, false},
+        {"text export, strain, over the previous export", big, DisplayModeCode::Strain, true},
+        {"text export, strain, a different note every pass", timed, DisplayModeCode::Strain, false},
     };
     for (const auto& text : texts) {
         double best = 1e9, cpu = 0;
@@ -150,7 +159,7 @@ int Run() {
             if (!text.replace) QFile::remove(textPath);
             const auto t = Clock::now();
             const double cpuBefore = CpuSeconds();
-            if (ExportText(big, textPath, text.mode, true) != ExportStatus::Ok) return 1;
+            if (ExportText(text.test, textPath, text.mode, true) != ExportStatus::Ok) return 1;
             const double seconds = SecondsSince(t);
             if (seconds < best) best = seconds, cpu = CpuSeconds() - cpuBefore;
         }

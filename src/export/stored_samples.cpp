@@ -1,7 +1,5 @@
 #include "stored_samples.h"
 
-#include <algorithm>
-
 #include "export_file.h"
 #include "model/test_file.h"
 
@@ -12,16 +10,15 @@ ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
     ProgressReporter progress(status, ctx.SampleCount);
     SampleRunReader reader(ctx, ctx.TestFileName);
     std::vector<SampleBlock> blocks;
-    for (int first = 1; first <= ctx.SampleCount; first += kSampleRun) {
-        const int count = std::min(kSampleRun, ctx.SampleCount - first + 1);
+    return ForEachRun(ctx.SampleCount, [&](int first, int count) {
         if (reader.Read(first, count, blocks) != SampleReadStatus::Ok)
             return ExportStatus::ReadFailed;
         const ExportStatus visited = visit(first, count, blocks);
         if (visited != ExportStatus::Ok) return visited;
         for (int s = first; s < first + count; ++s)
             progress.After(s);
-    }
-    return ExportStatus::Ok;
+        return ExportStatus::Ok;
+    });
 }
 
 ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& visit,

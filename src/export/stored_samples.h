@@ -1,6 +1,7 @@
 #pragma once
 // The walk over every stored sample of the test file that both exports share.
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -9,9 +10,21 @@
 
 namespace zt {
 
-// The samples read from the file in one go: large enough that reading costs little more
-// than copying, small enough to stay a few megabytes with sixteen boxes.
-inline constexpr int kSampleRun = 32;
+// The samples read from the file in one go: enough that reading costs little more than
+// copying, few enough that a run of sixteen boxes (280 kB) is still in the processor's
+// cache while its lines are made.
+inline constexpr int kSampleRun = 64;
+
+// Calls visit(first, count) for the runs of up to kSampleRun samples that cover samples
+// 1..sampleCount in order, until one gives a result other than Ok.
+template <typename Visit>
+[[nodiscard]] ExportStatus ForEachRun(int sampleCount, const Visit& visit) {
+    for (int first = 1; first <= sampleCount; first += kSampleRun) {
+        const ExportStatus status = visit(first, std::min(kSampleRun, sampleCount - first + 1));
+        if (status != ExportStatus::Ok) return status;
+    }
+    return ExportStatus::Ok;
+}
 
 // Handed each run of stored samples first..first+count-1: blocks holds count x
 // WorkingBoxCount blocks, sample after sample, each sample's in the order of

@@ -43,15 +43,16 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
     }
     SampleRunReader reader(ctx, ctx.TestFileName);
     std::vector<NoteText> notes;
-    for (int first = 1; first <= ctx.SampleCount; first += kSampleRun) {
-        const int count = std::min(kSampleRun, ctx.SampleCount - first + 1);
+    return ForEachRun(ctx.SampleCount, [&](int first, int count) {
         if (reader.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
             return ExportStatus::ReadFailed;
         for (size_t k = 0; k < notes.size(); ++k)
             sizes[k % static_cast<size_t>(n)] += lines.LineSize(notes[k]);
-    }
-    return ExportStatus::Ok;
+        return ExportStatus::Ok;
+    });
 }
+
+constexpr qint64 kPageMask = 4095;
 
 // Where each box's lines go: its number line, its value lines, its hyphens.
 struct BoxPlace {
@@ -84,16 +85,22 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, Export
         p.valueSize = sizes[static_cast<size_t>(i)];
         at = p.values + p.valueSize + hyphens.size();
     }
-    const auto flush = [&](BoxPlace& p) {
+    // Writes what is pending up to the last whole page of the file (all of it at the
+    // end): a page the kernel gets in two writes it first fills with zeros.
+    const auto flush = [&](BoxPlace& p, bool last) {
+        const qint64 from = p.values + p.written;
         if (p.written + p.pending.size() > p.valueSize) return false;
-        out.WriteAt(p.values + p.written, p.pending);
-        p.written += p.pending.size();
-        p.pending.resize(0);  // keeps its room for the next piece
+        const qint64 to = last ? from + p.pending.size() : (from + p.pending.size()) & ~kPageMask;
+        if (to <= from) return true;
+        const auto n = static_cast<qsizetype>(to - from);
+        out.WriteAt(from, QByteArray::fromRawData(p.pending.constData(), n));
+        p.written += n;
+        p.pending.remove(0, n);  // keeps its room for the next piece
         return true;
     };
     // Pieces small enough that the lines of all sixteen boxes stay in the processor's
     // cache until they are written.
-    constexpr qsizetype kPieceSize = qsizetype{1} << 13;
+    constexpr qsizetype kPieceSize = qsizetype{1} << 15;
     for (BoxPlace& p : places)
         p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
     const ExportStatus walked = ForEachStoredRun(
@@ -106,14 +113,15 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, Export
                                  *block++);
             }
             for (BoxPlace& p : places)
-                if (p.pending.size() >= kPieceSize && !flush(p)) return ExportStatus::ReadFailed;
+                if (p.pending.size() >= kPieceSize && !flush(p, false))
+                    return ExportStatus::ReadFailed;
             return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
         },
         status);
     if (walked != ExportStatus::Ok) return walked;
     for (int i = 0; i < n; ++i) {
         BoxPlace& p = places[static_cast<size_t>(i)];
-        if (!flush(p) || p.written != p.valueSize) return ExportStatus::ReadFailed;
+        if (!flush(p, true) || p.written != p.valueSize) return ExportStatus::ReadFailed;
         out.WriteAt(p.numberLine, TextBoxLine(WorkingBox(ctx, i)));
         out.WriteAt(p.values + p.valueSize, hyphens);
     }

@@ -62,8 +62,9 @@ size_t NoteColumn::Hash::operator()(const NoteText& note) const {
 
 const QByteArray& NoteColumn::Of(const NoteText& note) {
     if (last_ && note == *last_) return *lastField_;
-    // Bounded, for tests whose every note is different.
-    constexpr size_t kMaxNotes = 4096;
+    // Room for a note per pass of the largest test (timed sampling numbers its passes'
+    // notes), so that the second walk of an export finds them all; a few megabytes.
+    constexpr size_t kMaxNotes = size_t{1} << 15;
     auto found = fields_.find(note);
     if (found == fields_.end()) {
         if (fields_.size() >= kMaxNotes) fields_.clear();

@@ -43,8 +43,8 @@ class TimeColumn {
 };
 
 // The note column of the notes met so far: a note that is not ASCII costs two GBK
-// conversions, and a test holds few different notes (the blocks of a pass share theirs,
-// load steps repeat).
+// conversions, the blocks of a pass share their note, and the two walks of an export
+// meet every note twice.
 class NoteColumn {
   public:
     [[nodiscard]] const QByteArray& Of(const NoteText& note);

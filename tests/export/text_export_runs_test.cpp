@@ -19,9 +19,9 @@ namespace {
 using namespace zt::testing;
 using Mode = DisplayModeCode;
 
-// Several runs, the last one short, and more than a quarter megabyte of lines a box: the
-// lines of a box reach the file in more than one piece.
-constexpr int kPasses = 4 * kSampleRun + 77;
+// Several runs, the last one short, and lines enough that those of a box reach the file
+// in more than one piece.
+constexpr int kPasses = 17 * kSampleRun + 13;
 
 // Stores kPasses passes in one write (AppendSample would flush each to the disk). Box 5
 // has Chinese notes of three lengths, so the boxes' lines differ in length.
