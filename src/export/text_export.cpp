@@ -75,6 +75,7 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, Export
     std::vector<qint64> sizes;
     const ExportStatus measured = MeasureBoxes(ctx, lines, sizes);
     if (measured != ExportStatus::Ok) return measured;
+    lines.Rewind();
     std::vector<BoxPlace> places(static_cast<size_t>(n));
     const QByteArray hyphens = TextSeparatorLine();
     qint64 at = out.Size();

@@ -56,27 +56,6 @@ const QByteArray& TimeColumn::Of(double sampleTime) {
     return field_;
 }
 
-size_t NoteColumn::Hash::operator()(const NoteText& note) const {
-    return std::hash<std::string_view>()(std::string_view(note.bytes.data(), note.bytes.size()));
-}
-
-const QByteArray& NoteColumn::Of(const NoteText& note) {
-    if (last_ && note == *last_) return *lastField_;
-    // Room for a note per pass of the largest test (timed sampling numbers its passes'
-    // notes), so that the second walk of an export finds them all; a few megabytes.
-    constexpr size_t kMaxNotes = size_t{1} << 15;
-    auto found = fields_.find(note);
-    if (found == fields_.end()) {
-        if (fields_.size() >= kMaxNotes) fields_.clear();
-        QByteArray field;
-        AppendColumn(field, StoredNoteText(note), kNoteColumn);
-        found = fields_.emplace(note, std::move(field)).first;
-    }
-    last_ = &found->first;
-    lastField_ = &found->second;
-    return *lastField_;
-}
-
 TextLineMaker::TextLineMaker(const BoxRecords& table, DisplayModeCode mode,
                              const QString& dotString)
     : table_(table),
@@ -92,15 +71,15 @@ TextLineMaker::TextLineMaker(const BoxRecords& table, DisplayModeCode mode,
 }
 
 qsizetype TextLineMaker::LineSize(const NoteText& note) {
-    return kTimeColumn + notes_.Of(note).size() + kCellsSize + kLineEndSize;
+    return kTimeColumn + static_cast<qsizetype>(notes_.Of(note).size()) + kCellsSize + kLineEndSize;
 }
 
 void TextLineMaker::Append(QByteArray& out, int box, const SampleBlock& block) {
     const QByteArray& time = times_.Of(block.SampleTime);
-    const QByteArray& note = notes_.Of(block.SampleNote);
+    const std::string_view note = notes_.Of(block.SampleNote);
     if (!fixedCells_) {
         out.append(time);
-        out.append(note);
+        out.append(note.data(), static_cast<qsizetype>(note.size()));
         AppendCells(out, table_[static_cast<size_t>(box)], block);
         out.append(kLineEnd);
         return;
@@ -108,12 +87,13 @@ void TextLineMaker::Append(QByteArray& out, int box, const SampleBlock& block) {
     // A full export writes half a million lines: each is made in place, in one piece,
     // with room behind it for a text that runs past its cell.
     const qsizetype at = out.size();
-    const qsizetype size = time.size() + note.size() + kCellsSize + kLineEndSize;
+    const qsizetype size =
+        time.size() + static_cast<qsizetype>(note.size()) + kCellsSize + kLineEndSize;
     out.resize(at + size + kNumberTextCapacity);
     char* p = out.data() + at;
     std::memcpy(p, time.constData(), static_cast<size_t>(time.size()));
     p += time.size();
-    std::memcpy(p, note.constData(), static_cast<size_t>(note.size()));
+    std::memcpy(p, note.data(), note.size());
     p += note.size();
     WriteCells(p, box, block);
     std::memcpy(p + kCellsSize, kLineEnd, kLineEndSize);

@@ -6,13 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "compute/date_format.h"
 #include "compute/number_format.h"
 #include "compute/point_values.h"
 #include "model/app_context.h"
+#include "note_column.h"
 
 namespace zt {
 
@@ -42,22 +42,6 @@ class TimeColumn {
     bool primed_ = false;
 };
 
-// The note column of the notes met so far: a note that is not ASCII costs two GBK
-// conversions, the blocks of a pass share their note, and the two walks of an export
-// meet every note twice.
-class NoteColumn {
-  public:
-    [[nodiscard]] const QByteArray& Of(const NoteText& note);
-
-  private:
-    struct Hash {
-        size_t operator()(const NoteText& note) const;
-    };
-    std::unordered_map<NoteText, QByteArray, Hash> fields_;
-    const NoteText* last_ = nullptr;  // a key of fields_
-    const QByteArray* lastField_ = nullptr;
-};
-
 // The texts of values met before, found by the value's bits: a stress or a measured value
 // needs the shortest decimal digits of a float, which cost more than finding again one of
 // the few thousand different values a test holds.
@@ -72,7 +56,8 @@ class ValueTextCache {
     char* Write(float value, char* out, const Make& make);
 
   private:
-    static constexpr int kEntries = 4096;
+    static constexpr int kBits = 12;  // 4096 entries, 80 kB
+    static constexpr int kEntries = 1 << kBits;
     static constexpr int kTextSize = 15;
     struct Entry {
         uint32_t bits = 0;
@@ -86,7 +71,7 @@ template <typename Make>
 char* ValueTextCache::Write(float value, char* out, const Make& make) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    Entry& e = entries_[static_cast<size_t>((bits * 2654435761u) >> 20) % kEntries];
+    Entry& e = entries_[static_cast<size_t>((bits * 2654435761u) >> (32 - kBits))];
     if (e.size >= 0 && e.bits == bits) {
         std::memcpy(out, e.text.data(), kTextSize);
         return out + e.size;
@@ -118,6 +103,8 @@ class TextLineMaker {
     [[nodiscard]] bool FixedCells() const { return fixedCells_; }
     // The bytes Append writes for a block with this note; only with FixedCells().
     [[nodiscard]] qsizetype LineSize(const NoteText& note);
+    // The next walk over the blocks meets their notes in the order of the walk before.
+    void Rewind() { notes_.Rewind(); }
 
   private:
     void WriteCells(char* cells, int box, const SampleBlock& block);

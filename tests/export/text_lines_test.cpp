@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "export_fixture.h"
@@ -128,6 +129,52 @@ TEST(TextLineMakerTest, OnlyMeasuredValuesOfAPatternThatIsNotAsciiVaryInWidth) {
         EXPECT_EQ(TextLineMaker(table, c.mode, QString::fromUtf8(c.dotString)).FixedCells(),
                   c.fixed)
             << static_cast<int>(c.mode) << " " << c.dotString;
+}
+
+QByteArray ReferenceNoteColumn(const NoteText& note) {
+    QByteArray column;
+    AppendColumn(column, StoredNoteText(note), 20);
+    return column;
+}
+
+NoteText Note(const QString& text) {
+    NoteText note;
+    note.setText(text);
+    return note;
+}
+
+// A later walk takes the columns from the order of the first; whatever it meets instead
+// (a test changed in between, more notes than are kept) it still gets the right column.
+TEST(NoteColumnTest, EveryWalkGetsTheColumnOfEachNote) {
+    NoteText bad{};
+    const char bytes[] =
+        "\x81\x20\xff"
+        "ab";
+    std::copy(bytes, bytes + 5, bad.bytes.begin());
+    const std::vector<NoteText> first = {Note("A"), Note("加载一级"), Note("加载一级"),
+                                         bad,       Note("A"),        Note("")};
+    const std::vector<NoteText> second = {Note("A"), Note("加载一级"), bad, Note("卸载"), Note("A"),
+                                          Note(""),  Note("加载一级")};
+    const std::vector<NoteText> many = [] {
+        std::vector<NoteText> notes;
+        for (int k = 0; k < 40000; ++k)
+            notes.push_back(
+                Note(k % 3 ? QStringLiteral("p%1").arg(k) : QStringLiteral("级%1").arg(k)));
+        return notes;
+    }();
+    for (const auto& [walk1, walk2] :
+         {std::pair{&first, &second}, std::pair{&first, &first}, std::pair{&many, &many}}) {
+        NoteColumn column;
+        for (const std::vector<NoteText>* walk : {walk1, walk2}) {
+            for (size_t k = 0; k < walk->size(); ++k) {
+                const std::string_view got = column.Of((*walk)[k]);
+                ASSERT_EQ(QByteArray(got.data(), static_cast<qsizetype>(got.size())),
+                          ReferenceNoteColumn((*walk)[k]))
+                    << "note " << k;
+            }
+            column.Rewind();
+        }
+    }
 }
 
 }  // namespace

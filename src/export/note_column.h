@@ -1,0 +1,48 @@
+#pragma once
+// The note column of a text export's value lines.
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/sample_block.h"
+
+namespace zt {
+
+// The first 20 characters of a note as the lines write them, in GBK and padded with
+// blanks. A note that is not ASCII costs two GBK conversions, so the columns of the
+// notes met lately are kept (the blocks of a pass share their note, load steps repeat),
+// and so is the order in which the first walk of an export met the notes: the second
+// walk meets them in the same order and takes them from there, without a search.
+class NoteColumn {
+  public:
+    NoteColumn();
+
+    // The column of the note; valid until the next call.
+    [[nodiscard]] std::string_view Of(const NoteText& note);
+    // The next walk meets the notes in the order of the walk before.
+    void Rewind();
+
+  private:
+    // GBK takes at most two bytes a character: 20 characters and no blank, or fewer
+    // characters and blanks up to 20.
+    static constexpr int kMaxBytes = 2 * 20;
+    struct Column {
+        NoteText note{};
+        int8_t size = -1;  // none yet
+        std::array<char, kMaxBytes> bytes{};
+    };
+
+    [[nodiscard]] const Column& Made(const NoteText& note);
+
+    std::vector<Column> recent_;  // by a hash of the note
+    std::vector<Column> order_;   // each change of note, in the order of the first walk
+    size_t next_ = 0;             // where a later walk stands in order_
+    bool replaying_ = false;
+    const Column* last_ = nullptr;
+    QByteArray longer_;  // a column beyond kMaxBytes, which GBK never gives
+};
+
+}  // namespace zt
