@@ -79,6 +79,10 @@ void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
     }
 }
 
+void ExportFile::Truncate(qint64 size) {
+    if (ok_) ok_ = file_.resize(size);
+}
+
 bool ExportFile::Commit() {
     Flush();
     if (!ok_) {

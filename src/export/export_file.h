@@ -35,6 +35,8 @@ class ExportFile {
     // Writes bytes at offset, which may lie beyond what has been written so far, and
     // leaves the place of the next Append where it was.
     void WriteAt(qint64 offset, const QByteArray& bytes);
+    // Cuts the file to `size` bytes, whatever was written beyond.
+    void Truncate(qint64 size);
     // Everything written and the file in place.
     [[nodiscard]] bool Commit();
 

@@ -17,7 +17,8 @@ QString ExportDoneText() {
 }
 
 void ProgressReporter::After(int done) {
-    if (!sink_) return;
+    if (!sink_ || done <= done_) return;
+    done_ = done;
     // The percentage is rounded: its text can only change where done x 200 / count
     // passes a whole number. Checking that first spares making the same text for each
     // of a large test's samples.

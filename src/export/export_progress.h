@@ -24,7 +24,8 @@ enum class ExportStatus {
 
 // Sends the progress after each sample, but only when its text changes: the operator
 // sees every percentage while a large file no longer redraws the status bar 32767
-// times for a hundred different texts.
+// times for a hundred different texts. A walk that starts again shows nothing until it
+// passes the sample shown last: the progress never goes back.
 class ProgressReporter {
   public:
     ProgressReporter(const StatusSink& sink, int count) : sink_(sink), count_(count) {}
@@ -33,6 +34,7 @@ class ProgressReporter {
   private:
     const StatusSink& sink_;
     int count_;
+    int done_ = 0;
     QString last_;
     qint64 lastHalf_ = -1;
 };

@@ -6,8 +6,7 @@
 namespace zt {
 
 ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
-                              const StatusSink& status) {
-    ProgressReporter progress(status, ctx.SampleCount);
+                              ProgressReporter& progress) {
     SampleRunReader reader(ctx, ctx.TestFileName);
     std::vector<SampleBlock> blocks;
     return ForEachRun(ctx.SampleCount, [&](int first, int count) {
@@ -25,6 +24,7 @@ ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& vis
                                  const StatusSink& status) {
     AppContext sample = ctx;
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    ProgressReporter progress(status, ctx.SampleCount);
     return ForEachStoredRun(
         ctx,
         [&](int first, int count, const std::vector<SampleBlock>& blocks) {
@@ -38,7 +38,7 @@ ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& vis
             }
             return ExportStatus::Ok;
         },
-        status);
+        progress);
 }
 
 }  // namespace zt

@@ -42,7 +42,7 @@ using SampleVisitor = std::function<ExportStatus(const AppContext& sample, int s
 // still hold the sample on show afterwards. ReadFailed when a sample is not in the file:
 // an export must not repeat the previous sample in its place.
 [[nodiscard]] ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
-                                            const StatusSink& status);
+                                            ProgressReporter& progress);
 // The same walk, sample by sample.
 [[nodiscard]] ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& visit,
                                                const StatusSink& status);

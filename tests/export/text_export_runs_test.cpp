@@ -1,10 +1,14 @@
-// A text export of many samples is read in runs and written box by box into places
-// worked out beforehand: its bytes must be those of the plain walk, box after box and
-// sample after sample, whatever the lengths of the notes and cells.
+// A text export of many samples is read in runs and written into places taken from the
+// first line of each box, or measured first when a box's lines change their size: its
+// bytes must be those of the plain walk, box after box and sample after sample, whatever
+// the lengths of the notes and cells.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "export/export_file.h"
 #include "export/stored_samples.h"
@@ -23,28 +27,60 @@ using Mode = DisplayModeCode;
 // in more than one piece.
 constexpr int kPasses = 17 * kSampleRun + 13;
 
-// Stores kPasses passes in one write (AppendSample would flush each to the disk). Box 5
-// has Chinese notes of three lengths, so the boxes' lines differ in length.
-bool StoreManyPasses(AppContext& ctx, const QString& path) {
+// The note of box jh (0-based) in pass n.
+using NoteOf = QString (*)(int jh, int n);
+
+QString SteadyNote(int, int n) {
+    return QStringLiteral("pass %1").arg(n);
+}
+// Box 5 has Chinese notes of three lengths from the second pass on.
+QString VaryingNote(int jh, int n) {
+    return jh == 5 ? QString(n % 3 + 1, u'级') + QString::number(n) : SteadyNote(jh, n);
+}
+// Box 15 has a longer note in one of the last passes.
+QString LongerLateNote(int jh, int n) {
+    return jh == 15 && n == kPasses - 3 ? QStringLiteral("加载完毕") : SteadyNote(jh, n);
+}
+// Box 0 has a shorter note in the last passes than before.
+QString ShorterLateNote(int jh, int n) {
+    return jh == 0 && n < kPasses - 3 ? QStringLiteral("加载%1").arg(n) : SteadyNote(jh, n);
+}
+
+// Stores `count` passes in one write (AppendSample would flush each to the disk); the
+// hook changes each pass after FillPass.
+template <typename Hook>
+bool StorePasses(AppContext& ctx, const QString& path, int count, Hook hook) {
     ctx.TestFileName = path;
     ctx.AppState = AppStateCode::Browsing;
+    // A new file: the header writer keeps whatever an old one holds behind its header.
+    QFile::remove(path);
     if (!CreateTestHeader(ctx, path)) return false;
     QByteArray bytes;
     ByteWriter out(bytes);
-    for (int n = 1; n <= kPasses; ++n) {
-        FillPass(ctx, n, QStringLiteral("pass %1").arg(n));
-        ctx.SampleBlocks[5].SampleNote.setText(QString(n % 3 + 1, u'级') + QString::number(n));
-        if (n % 10 == 0) ctx.SampleBlocks[0].Readings[2] = kOverflowMark;
-        ctx.SampleBlocks[15].Readings[4] = static_cast<float>(n) / 7;
+    for (int n = 1; n <= count; ++n) {
+        FillPass(ctx, n, QString());
+        hook(ctx, n);
         for (int i = 0; i < ctx.WorkingBoxCount; ++i)
             WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(WorkingBox(ctx, i))]);
     }
     QFile file(path);
     if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) return false;
     file.close();
-    ctx.SampleCount = kPasses;
-    ctx.CurrentSampleNo = kPasses;
+    ctx.SampleCount = static_cast<int16_t>(count);
+    ctx.CurrentSampleNo = count;
     return CreateTestHeader(ctx, path);
+}
+
+// kPasses passes with the notes of `note`, overflows in box 0, fractions in box 15.
+bool StoreManyPasses(AppContext& ctx, const QString& path, NoteOf note = VaryingNote) {
+    return StorePasses(ctx, path, kPasses, [note](AppContext& c, int n) {
+        for (int i = 0; i < c.WorkingBoxCount; ++i) {
+            const int jh = WorkingBox(c, i);
+            c.SampleBlocks[static_cast<size_t>(jh)].SampleNote.setText(note(jh, n));
+        }
+        if (n % 10 == 0) c.SampleBlocks[0].Readings[2] = kOverflowMark;
+        c.SampleBlocks[15].Readings[4] = static_cast<float>(n) / 7;
+    });
 }
 
 // The file as the plain walk writes it: each box, each sample read on its own.
@@ -92,6 +128,64 @@ TEST(TextExportRunsTest, ManyRunsComeOutAsThePlainWalkWritesThem) {
         EXPECT_TRUE(FileBytes(out) == expected)
             << "mode " << static_cast<int>(c.mode) << ", DotString " << c.dotString;
     }
+}
+
+// The places are first taken from the first line of each box; a box whose lines change
+// their size, early or late, longer or shorter, has all the lines written again. The
+// progress shown goes forward only, to the end.
+TEST(TextExportRunsTest, NotesOfEveryShapeComeOutAsThePlainWalkWritesThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        NoteOf note;
+    } cases[] = {{"steady", SteadyNote},
+                 {"varying from the second pass", VaryingNote},
+                 {"longer late", LongerLateNote},
+                 {"shorter late", ShorterLateNote}};
+    for (const auto& c : cases) {
+        AppContext ctx;
+        SetUpBoxes(ctx, {0, 5, 15});
+        ASSERT_TRUE(StoreManyPasses(ctx, dir.filePath("notes.TST"), c.note));
+        const QString out = dir.filePath("notes.TXT");
+        QStringList shown;
+        ASSERT_EQ(
+            ExportText(ctx, out, Mode::Strain, true, [&](const QString& t) { shown.append(t); }),
+            ExportStatus::Ok);
+        EXPECT_TRUE(FileBytes(out) == PlainExport(ctx, Mode::Strain)) << c.what;
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.takeLast(), ExportDoneText());
+        const QString before = ProgressText(0, 1).chopped(3);  // what comes before "00%"
+        std::vector<int> shares;
+        for (const QString& text : shown) {
+            ASSERT_TRUE(text.startsWith(before) && text.endsWith(u'%')) << text.toStdString();
+            shares.push_back(text.mid(before.size()).chopped(1).toInt());
+        }
+        EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end(), std::greater_equal<>()),
+                  shares.end())
+            << c.what;
+        EXPECT_EQ(shares.back(), 100) << c.what;
+    }
+}
+
+// Cells of a DotString with Chinese text around its digits are narrower in bytes for
+// longer numbers. Sixteen boxes whose lines all shrink halfway through place the last
+// box, at first, beyond where the file ends: what was written there must not remain.
+TEST(TextExportRunsTest, LinesThatShrinkLeaveNothingBehindTheEnd) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    constexpr int kCount = 400;
+    ASSERT_TRUE(StorePasses(ctx, dir.filePath("shrink.TST"), kCount, [](AppContext& c, int n) {
+        if (n < kCount / 2)
+            for (SampleBlock& b : c.SampleBlocks)
+                std::fill(b.Readings.begin(), b.Readings.end(), 5.0f);
+    }));
+    ctx.DotString = QStringLiteral("0元元元元元元元元元");
+    const QString out = dir.filePath("shrink.TXT");
+    ASSERT_EQ(ExportText(ctx, out, Mode::Measured, true), ExportStatus::Ok);
+    EXPECT_TRUE(FileBytes(out) == PlainExport(ctx, Mode::Measured));
 }
 
 TEST(TextExportRunsTest, WithoutWorkingBoxesOnlyTheHeadLine) {

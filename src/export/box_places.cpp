@@ -1,0 +1,160 @@
+#include "box_places.h"
+
+#include "model/test_file.h"
+#include "stored_samples.h"
+
+namespace zt {
+namespace {
+
+constexpr qint64 kPageMask = 4095;
+// Pieces small enough that the lines of all sixteen boxes stay in the processor's cache
+// until they are written.
+constexpr qsizetype kPieceSize = qsizetype{1} << 15;
+
+// Where a box's lines go: its number line, its value lines, its hyphens.
+struct BoxPlace {
+    qint64 numberLine = 0;
+    qint64 values = 0;
+    qint64 valueSize = 0;
+    qint64 written = 0;      // of the value lines so far
+    qsizetype lineSize = 0;  // of every line, when the places follow from the first
+    QByteArray pending;
+};
+
+class BoxPlaces {
+  public:
+    BoxPlaces(const AppContext& ctx, ExportFile& out) : ctx_(ctx), out_(out) {
+        places_.resize(static_cast<size_t>(ctx.WorkingBoxCount));
+        for (BoxPlace& p : places_)
+            p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
+    }
+
+    [[nodiscard]] BoxPlace& operator[](int i) { return places_[static_cast<size_t>(i)]; }
+
+    // Box after box behind what the file holds, each box's values of valueSize(i) bytes.
+    template <typename Size>
+    void Place(const Size& valueSize) {
+        qint64 at = out_.Size();
+        for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
+            BoxPlace& p = (*this)[i];
+            p.numberLine = at;
+            p.values = at + TextBoxLine(WorkingBox(ctx_, i)).size();
+            p.valueSize = valueSize(i);
+            at = p.values + p.valueSize + hyphens_.size();
+        }
+        end_ = at;
+    }
+
+    // Writes what is pending up to the last whole page of the file (all of it when
+    // `last`): a page the kernel gets in two writes it first fills with zeros. False
+    // when the lines would run past the box's place.
+    [[nodiscard]] bool Flush(BoxPlace& p, bool last) {
+        const qint64 from = p.values + p.written;
+        if (p.written + p.pending.size() > p.valueSize) return false;
+        const qint64 to = last ? from + p.pending.size() : (from + p.pending.size()) & ~kPageMask;
+        if (to <= from) return true;
+        const auto n = static_cast<qsizetype>(to - from);
+        out_.WriteAt(from, QByteArray::fromRawData(p.pending.constData(), n));
+        p.written += n;
+        p.pending.remove(0, n);  // keeps its room for the next piece
+        return true;
+    }
+    [[nodiscard]] bool FlushFull() {
+        for (BoxPlace& p : places_)
+            if (p.pending.size() >= kPieceSize && !Flush(p, false)) return false;
+        return true;
+    }
+
+    // The rest of the values, the number lines and the hyphens; false when a box's lines
+    // did not fill its place exactly.
+    [[nodiscard]] bool Finish() {
+        for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
+            BoxPlace& p = (*this)[i];
+            if (!Flush(p, true) || p.written != p.valueSize) return false;
+            out_.WriteAt(p.numberLine, TextBoxLine(WorkingBox(ctx_, i)));
+            out_.WriteAt(p.values + p.valueSize, hyphens_);
+        }
+        // A walk before with other places may have written beyond the end.
+        out_.Truncate(end_);
+        return true;
+    }
+
+  private:
+    const AppContext& ctx_;
+    ExportFile& out_;
+    const QByteArray hyphens_ = TextSeparatorLine();
+    std::vector<BoxPlace> places_;
+    qint64 end_ = 0;
+};
+
+}  // namespace
+
+ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vector<qint64>& sizes) {
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    sizes.assign(n, 0);
+    if (!lines.FixedCells()) {
+        QByteArray line;
+        const StatusSink noSink;
+        ProgressReporter none(noSink, ctx.SampleCount);
+        return ForEachStoredRun(
+            ctx,
+            [&](int, int, const std::vector<SampleBlock>& blocks) {
+                for (size_t k = 0; k < blocks.size(); ++k) {
+                    line.clear();
+                    lines.Append(line, WorkingBox(ctx, static_cast<int>(k % n)), blocks[k]);
+                    sizes[k % n] += line.size();
+                }
+                return ExportStatus::Ok;
+            },
+            none);
+    }
+    SampleRunReader reader(ctx, ctx.TestFileName);
+    std::vector<NoteText> notes;
+    return ForEachRun(ctx.SampleCount, [&](int first, int count) {
+        if (reader.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
+            return ExportStatus::ReadFailed;
+        for (size_t k = 0; k < notes.size(); ++k)
+            sizes[k % n] += lines.LineSize(notes[k]);
+        return ExportStatus::Ok;
+    });
+}
+
+ExportStatus WriteBoxes(const AppContext& ctx, TextLineMaker& lines, ExportFile& out,
+                        ProgressReporter& progress, const std::vector<qint64>* sizes,
+                        bool& unsteady) {
+    const int n = ctx.WorkingBoxCount;
+    BoxPlaces places(ctx, out);
+    if (sizes) places.Place([&](int i) { return (*sizes)[static_cast<size_t>(i)]; });
+    bool placed = sizes != nullptr;
+    unsteady = false;
+    const ExportStatus walked = ForEachStoredRun(
+        ctx,
+        [&](int, int count, const std::vector<SampleBlock>& blocks) {
+            const SampleBlock* block = blocks.data();
+            for (int k = 0; k < count; ++k) {
+                for (int i = 0; i < n; ++i) {
+                    BoxPlace& p = places[i];
+                    const qsizetype before = p.pending.size();
+                    lines.Append(p.pending, WorkingBox(ctx, i), *block++);
+                    if (!placed) {
+                        p.lineSize = p.pending.size() - before;
+                    } else if (!sizes && p.pending.size() - before != p.lineSize) {
+                        unsteady = true;
+                        return ExportStatus::ReadFailed;
+                    }
+                }
+                if (!placed) {
+                    places.Place([&](int i) { return ctx.SampleCount * places[i].lineSize; });
+                    placed = true;
+                }
+            }
+            if (!places.FlushFull()) return ExportStatus::ReadFailed;
+            return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
+        },
+        progress);
+    if (walked != ExportStatus::Ok) return walked;
+    if (!placed) places.Place([](int) { return qint64{0}; });  // no samples stored
+    return places.Finish() ? ExportStatus::Ok : ExportStatus::ReadFailed;
+}
+
+}  // namespace zt
