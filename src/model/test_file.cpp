@@ -145,44 +145,38 @@ SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
     opened_ = FileHasData(path) && file_.open(kReadFlags);
 }
 
-SampleReadStatus SampleRunReader::ReadRun(int first, int count) {
-    bytes_.clear();
+template <typename T>
+SampleReadStatus SampleRunReader::ReadRun(int first, int count, std::vector<T>& out) {
+    out.clear();
     if (!opened_) return SampleReadStatus::NoFile;
     if (first < 1 || count < 1 || !listUsable_) return SampleReadStatus::OutOfFile;
     const qint64 size = qint64{count} * SampleRecordSize(boxCount_);
-    if (size == 0) return SampleReadStatus::Ok;  // no working boxes: nothing to read
     const qint64 offset = SampleRecordOffset(boxCount_, first);
-    if (offset + size > file_.size() || !file_.seek(offset)) return SampleReadStatus::OutOfFile;
-    bytes_.resize(static_cast<qsizetype>(size));
-    if (file_.read(bytes_.data(), size) != size) {
-        bytes_.clear();
-        return SampleReadStatus::OutOfFile;
+    if (size > 0) {  // nothing to read without working boxes
+        if (offset + size > file_.size() || !file_.seek(offset)) return SampleReadStatus::OutOfFile;
+        bytes_.resize(static_cast<qsizetype>(size));  // keeps its room from run to run
+        if (file_.read(bytes_.data(), size) != size) return SampleReadStatus::OutOfFile;
     }
+    out.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
     return SampleReadStatus::Ok;
 }
 
 SampleReadStatus SampleRunReader::Read(int first, int count, std::vector<SampleBlock>& blocks) {
-    blocks.clear();
-    const SampleReadStatus status = ReadRun(first, count);
-    if (status != SampleReadStatus::Ok) return status;
-    blocks.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
-    ByteReader in(bytes_);
+    const SampleReadStatus status = ReadRun(first, count, blocks);
+    ByteReader in(bytes_.constData(), blocks.empty() ? 0 : bytes_.size());
     for (SampleBlock& block : blocks)
         (void)ReadSampleBlock(in, block);
-    return SampleReadStatus::Ok;
+    return status;
 }
 
 SampleReadStatus SampleRunReader::ReadNotes(int first, int count, std::vector<NoteText>& notes) {
-    notes.clear();
-    const SampleReadStatus status = ReadRun(first, count);
-    if (status != SampleReadStatus::Ok) return status;
-    notes.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
+    const SampleReadStatus status = ReadRun(first, count, notes);
     const char* block = bytes_.constData() + kNoteOffsetInBlock;
     for (NoteText& note : notes) {
         std::memcpy(note.bytes.data(), block, kNoteWidth);
         block += kSampleBlockSize;
     }
-    return SampleReadStatus::Ok;
+    return status;
 }
 
 QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {

@@ -94,7 +94,10 @@ class SampleRunReader {
     [[nodiscard]] SampleReadStatus ReadNotes(int first, int count, std::vector<NoteText>& notes);
 
   private:
-    [[nodiscard]] SampleReadStatus ReadRun(int first, int count);
+    // Reads the records of the run into bytes_ and sizes `out` to one element a block;
+    // `out` stays empty when the run is refused.
+    template <typename T>
+    [[nodiscard]] SampleReadStatus ReadRun(int first, int count, std::vector<T>& out);
 
     QFile file_;
     int boxCount_ = 0;
