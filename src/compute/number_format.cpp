@@ -231,7 +231,7 @@ float Normalise(float value, int& exponent) {
 }
 
 // What ShortestDecimal gives for a float, in a fixed array: a float has at most nine
-// significant digits, and rounding may carry into a tenth.
+// significant digits.
 struct FloatDigits {
     bool negative = false;
     std::array<char, 12> digits{};
@@ -293,9 +293,9 @@ void RoundFloatDigits(FloatDigits& f, int keep) {
         if (i >= 0) {
             ++f.digits[static_cast<size_t>(i)];
         } else {
-            std::memmove(f.digits.data() + 1, f.digits.data(), static_cast<size_t>(keep));
+            // Every digit kept was a 9: a 1 and zeros, which fall away.
             f.digits[0] = '1';
-            ++f.count;
+            f.count = 1;
             ++f.point;
         }
     }
