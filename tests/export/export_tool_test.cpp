@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "export/text_export.h"
@@ -17,19 +16,10 @@ namespace {
 using namespace zt::testing;
 using Mode = DisplayModeCode;
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = ToolRun;
 
 Result Tool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(ZT_TOOL_PATH), QStringList{QStringLiteral("export")} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunTool(QStringList{QStringLiteral("export")} + args);
 }
 
 class ExportToolTest : public ::testing::Test {

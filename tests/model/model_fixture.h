@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
 #include <initializer_list>
@@ -91,5 +93,23 @@ class FileSizeLimit {
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+#ifdef ZT_TOOL_PATH
+// What a run of zt4610-tool printed and how it ended (-1 when it crashed or hung).
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+inline ToolRun RunTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(ZT_TOOL_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+#endif
 
 }  // namespace zt::testing

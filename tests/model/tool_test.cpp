@@ -1,7 +1,6 @@
 // zt4610-tool run as a program on files the model writes, and on damaged copies.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <functional>
 
 #include "model/config_file.h"
@@ -17,19 +16,10 @@ using testing::PutI16;
 using testing::SetUpTest;
 using testing::WriteBytes;
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = testing::ToolRun;
 
 Result Tool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(ZT_TOOL_PATH), args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testing::RunTool(args);
 }
 
 class ToolTest : public ::testing::Test {
