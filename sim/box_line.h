@@ -56,7 +56,8 @@ class BoxLine {
     SimBox& AddBox(int jh, BoxState state = BoxState::Balanced);
 
     // Line settings.
-    // Paces both directions at the line speed (kByteTimeUs per byte).
+    // Paces both directions at the line speed (kByteTimeUs per byte), as a real line
+    // does; on by default, so that replies arrive in pieces. Off: replies arrive at once.
     void SetPacing(bool on) { paced_ = on; }
     [[nodiscard]] bool Paced() const { return paced_; }
     // How long a box thinks before its reply starts.
@@ -106,7 +107,7 @@ class BoxLine {
     void Log(FrameRecord rec) { log_.push_back(std::move(rec)); }
 
     std::array<SimBox, kSimBoxCount> boxes_;
-    bool paced_ = false;
+    bool paced_ = true;
     int64_t latencyUs_ = 0;
     bool requireRemote_ = false;
     bool echoDownload_ = true;

@@ -114,7 +114,7 @@ int QueryBoxState(SerialLink& link, int jh) {
     if (BuildFrame(link, jh, kStatusQuery, 1, kStatusQueryPoints, kRangeParam3) == 0)
         return kBoxAbsent;
     link.SendFrame(kFrameSize);
-    const int count = link.ReceiveReply(kStatusReplySize, kShortReplyTimeout);
+    const int count = link.ReceiveReply(kStatusReplySize, kShortReplyTimeout, jh);
     if (count == 0) return kBoxAbsent;
     (void)link.AlignReply(jh, count);
     const int state = link.Reply().Aligned[1];

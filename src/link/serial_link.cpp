@@ -17,6 +17,13 @@ int DrainTimeoutMs(int n) {
     return 1000 + 10 * n;
 }
 
+// Six byte times at 1200 bit/s, and more than a USB adapter holds bytes back: a line this
+// long without a byte has finished the reply it was sending.
+constexpr int kQuietGapMs = 50;
+// A line that never falls quiet (a babbling box) must not keep the next frame back for
+// ever.
+constexpr int kDrainLimitMs = 2000;
+
 }  // namespace
 
 SerialLink::SerialLink(Transport& transport, Clock& clock, AppContext& ctx)
@@ -68,24 +75,60 @@ void SerialLink::SendFrame(int n) {
     if (!ctx_.LinkOpen) return;
     n = std::clamp(n, 0, kTxBufferSize);
     // Whatever is waiting now is no part of the reply to this frame.
-    transport_.ClearInput();
+    DrainLeftovers();
     if (n == 0) return;
     if (transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n))))
         (void)transport_.WaitForDrained(DrainTimeoutMs(n));
 }
 
-int SerialLink::ReceiveReply(int n, int t) {
-    ClearReply();
-    // One wait on the monotonic clock, woken by arriving bytes: it ends as soon as n
-    // bytes are there, and neither a change of the wall clock nor midnight moves its end.
-    constexpr int kLongestTimeoutS = 24 * 3600;  // keeps t * 1000 inside an int
-    (void)clock_.WaitFor(std::clamp(t, 0, kLongestTimeoutS) * 1000,
-                         [&] { return transport_.BytesAvailable() >= n; });
+void SerialLink::DrainLeftovers() {
+    const bool tailMayFollow = !lastReplyWhole_ && clock_.MonotonicMs() - lastByteMs_ < kQuietGapMs;
+    lastReplyWhole_ = true;
+    if (!tailMayFollow && transport_.BytesAvailable() == 0) {
+        // A clean line: the frame goes out at once, as the protocol's timing expects.
+        transport_.ClearInput();
+        return;
+    }
+    // The rest of a reply still arriving at line speed would land in front of the next
+    // box's reply and push it out of its wait; wait for the line to fall quiet.
+    const int64_t giveUpAt = clock_.MonotonicMs() + kDrainLimitMs;
+    do {
+        transport_.ClearInput();
+    } while (clock_.WaitFor(kQuietGapMs, [&] { return transport_.BytesAvailable() > 0; }) &&
+             clock_.MonotonicMs() < giveUpAt);
+    transport_.ClearInput();
+}
+
+void SerialLink::TakeArrived(int& count) {
+    if (transport_.BytesAvailable() <= 0) return;
     const QByteArray got = transport_.ReadAll();
+    lastByteMs_ = clock_.MonotonicMs();
     // A babbling line may deliver more than the buffer holds; the rest is dropped.
-    const int count = static_cast<int>(std::min<qsizetype>(got.size(), kRawReplySize));
-    std::copy_n(reinterpret_cast<const uint8_t*>(got.constData()), count, reply_.Raw.begin());
+    const int take = static_cast<int>(std::min<qsizetype>(got.size(), kRawReplySize - count));
+    std::copy_n(reinterpret_cast<const uint8_t*>(got.constData()), take,
+                reply_.Raw.begin() + count);
+    count += take;
+}
+
+int SerialLink::ReceiveReply(int n, int t, int jh) {
+    ClearReply();
+    int count = 0;
+    // The bytes of the reply so far: from the box's header byte on, or all of them.
+    const auto replyLength = [&] {
+        if (jh < 0 || jh > 15) return count;
+        const int c = FindHeader(jh, count);
+        return c < 0 ? 0 : count - c;
+    };
+    // One wait on the monotonic clock, woken by arriving bytes: it ends as soon as the
+    // reply is whole, and neither a change of the wall clock nor midnight moves its end.
+    constexpr int kLongestTimeoutS = 24 * 3600;  // keeps t * 1000 inside an int
+    const bool complete = clock_.WaitFor(std::clamp(t, 0, kLongestTimeoutS) * 1000, [&] {
+        TakeArrived(count);
+        return replyLength() >= n;
+    });
+    TakeArrived(count);
     std::copy_n(reply_.Raw.begin(), count, reply_.Aligned.begin());
+    lastReplyWhole_ = complete && replyLength() == n;
     return count;
 }
 
@@ -95,14 +138,17 @@ void SerialLink::ClearReply() {
     reply_.Aligned.fill(0);
 }
 
+int SerialLink::FindHeader(int jh, int count) const {
+    if (jh < 0 || jh > 15) return -1;
+    const auto raw = reply_.Raw.begin();
+    const auto hit = std::find(raw, raw + count, HeaderByte(jh));
+    return hit == raw + count ? -1 : static_cast<int>(hit - raw);
+}
+
 int SerialLink::AlignReply(int jh, int count) {
     count = std::clamp(count, 0, kRawReplySize);
     const auto raw = reply_.Raw.begin();
-    int c = 0;
-    if (jh >= 0 && jh <= 15) {
-        const auto hit = std::find(raw, raw + count, HeaderByte(jh));
-        if (hit != raw + count) c = static_cast<int>(hit - raw);
-    }
+    const int c = std::max(FindHeader(jh, count), 0);
     // The reply from its header byte on, and nothing after it: stale bytes of the
     // unshifted copy must not pass for the end of a short reply.
     reply_.Aligned.fill(0);

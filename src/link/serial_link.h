@@ -45,13 +45,17 @@ class SerialLink {
     bool OpenLink(OperatorPanel& panel);
     // Closes the port when it is open; LinkOpen becomes false.
     void CloseLink();
-    // Sends TxBuffer[0..n-1] after throwing away waiting input, then waits (blocking, no
-    // events) until it has left the port. Nothing happens while LinkOpen is false.
+    // Sends TxBuffer[0..n-1] after throwing away what is left of the previous exchange,
+    // then waits (blocking, no events) until it has left the port. Nothing happens while
+    // LinkOpen is false.
     void SendFrame(int n);
-    // Waits, processing events, until n bytes are there or t seconds have passed on the
-    // monotonic clock, then takes every waiting byte into both reply buffers (at most
-    // kRawReplySize; the rest is dropped). Returns the number of bytes kept, 0 for none.
-    [[nodiscard]] int ReceiveReply(int n, int t);
+    // Waits, processing events, until the reply is whole or t seconds have passed on the
+    // monotonic clock, keeping every byte that arrives in both reply buffers (at most
+    // kRawReplySize; the rest is dropped). The reply of box jh is whole once n bytes have
+    // come from its header byte on, so that foreign bytes in front of it do not cut it
+    // short; without a box (jh outside 0..15) n bytes of any kind make it whole. Returns
+    // the number of bytes kept, 0 for none.
+    [[nodiscard]] int ReceiveReply(int n, int t, int jh = -1);
     // Zeroes both reply buffers.
     void ClearReply();
     // Rewrites the aligned buffer from the raw one starting at the first header byte of
@@ -66,11 +70,23 @@ class SerialLink {
     [[nodiscard]] Transport& GetTransport() { return transport_; }
 
   private:
+    // Appends what has arrived to the count bytes of the raw buffer.
+    void TakeArrived(int& count);
+    // Index of the first header byte of box jh among the first count raw bytes; -1 when
+    // there is none or jh is no box.
+    [[nodiscard]] int FindHeader(int jh, int count) const;
+    // Throws away the rest of the previous exchange, including bytes still arriving.
+    void DrainLeftovers();
+
     Transport& transport_;
     Clock& clock_;
     AppContext& ctx_;
     std::array<uint8_t, kTxBufferSize> tx_{};
     ReplyBuffer reply_{};
+    // Whether the last reply ended exactly where it was whole: nothing of it can still be
+    // on its way then, and the next frame goes out at once.
+    bool lastReplyWhole_ = true;
+    int64_t lastByteMs_ = 0;
 };
 
 }  // namespace zt

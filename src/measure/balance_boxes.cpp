@@ -22,12 +22,13 @@ int Frame(BoxSession& s, int jh, int code, bool cleared) {
                    : BuildFrame(s.link, jh, code, box.FirstPoint + 1, box.LastPoint + 1, 3);
 }
 
-// The read command and its reply; the number of bytes that came.
+// The read command and its reply, aligned on the box's header; the number of reply bytes
+// from the header on.
 int ReadBalanceReply(BoxSession& s, int jh) {
     (void)Frame(s, jh, kReadCommand, true);
     s.link.SendFrame(kFrameSize);
     const int m = s.ctx.BoxTable[static_cast<size_t>(jh)].PointCount();
-    return s.link.ReceiveReply(DataReplySize(m), kDataReplyTimeout);
+    return s.link.AlignReply(jh, s.link.ReceiveReply(DataReplySize(m), kDataReplyTimeout, jh));
 }
 
 // Box jh's reply to the all-box balance into its block.
@@ -51,7 +52,6 @@ void CollectBalance(BoxSession& s, int jh, BoxErrors& errors) {
             error = -1;
             break;
         }
-        (void)s.link.AlignReply(jh, count);
         const int r = ParseBalanceReply(s.link.Reply(), jh, box, block);
         error = 0;
         if (r < 0 && ++rejects < kTries) continue;
@@ -94,7 +94,7 @@ void SingleBoxBalance(BoxSession& s, int jh, BoxErrors& errors) {
     for (const int code : {kRangeCommand, kMeasureCommand}) {
         (void)Frame(s, jh, code, false);
         s.link.SendFrame(kFrameSize);
-        (void)s.link.ReceiveReply(kStatusReplySize, kShortReplyTimeout);
+        (void)s.link.ReceiveReply(kStatusReplySize, kShortReplyTimeout, jh);
     }
     s.clock.Pause(SettleTime(m));
     s.clock.Pause(kSingleSettleExtraMs);

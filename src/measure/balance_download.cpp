@@ -22,7 +22,7 @@ void DownloadBox(BoxSession& s, int entry) {
                           MeasureTr("  结束测点：") + QString::number(box.LastPoint + 1));
     (void)BuildFrame(s.link, jh, kRangeCommand, box.FirstPoint + 1, box.LastPoint + 1, 3);
     s.link.SendFrame(kFrameSize);
-    (void)s.link.ReceiveReply(kStatusReplySize, kShortReplyTimeout);
+    (void)s.link.ReceiveReply(kStatusReplySize, kShortReplyTimeout, jh);
     s.clock.Pause(kAfterRangeMs);
     const int n = BuildDownloadFrame(s.link, jh, box);
     s.link.SendFrame(n);

@@ -45,6 +45,20 @@ struct Run {
 
 enum class PassEnd { Done, Stopped, StoreFailed };
 
+}  // namespace
+
+bool CheckAveraging(OperatorPanel& panel, int64_t intervalSeconds, int64_t average) {
+    if (average <= 1 || intervalSeconds >= average * kReadingsPerSecond) return true;
+    const int64_t most = std::max<int64_t>(intervalSeconds / kReadingsPerSecond, 1);
+    Tell(panel,
+         MeasureTr("平均次数太多，超出采样间隔设置") + QChar('\r') + MeasureTr("最大平衡次数") +
+             QString::number(most) + MeasureTr("次"),
+         QString(), MsgIcon::Critical);
+    return false;
+}
+
+namespace {
+
 std::optional<Settings> ReadSettings(BoxSession& s, const SampleRequest& request) {
     Settings st;
     st.description = request.description.trimmed();
@@ -54,12 +68,7 @@ std::optional<Settings> ReadSettings(BoxSession& s, const SampleRequest& request
         st.average = 1;
         s.panel.SetAverageText(QStringLiteral("1"));
     }
-    if (st.interval < st.average * kReadingsPerSecond && st.average > 1) {
-        const int64_t most = std::max<int64_t>(st.interval / kReadingsPerSecond, 1);
-        Tell(s.panel,
-             MeasureTr("平均次数太多，超出采样间隔设置") + QChar('\r') + MeasureTr("最大平衡次数") +
-                 QString::number(most) + MeasureTr("次"),
-             QString(), MsgIcon::Critical);
+    if (!CheckAveraging(s.panel, st.interval, st.average)) {
         s.panel.SetSampleButtonEnabled(true);
         s.panel.FocusAverage();
         return std::nullopt;

@@ -10,6 +10,7 @@
 namespace zt {
 
 struct BoxSession;
+class OperatorPanel;
 
 // The number a typed text starts with (blanks skipped, an optional sign, the digits), 0
 // when it starts with none; far too large numbers stop growing at a trillion.
@@ -17,6 +18,10 @@ struct BoxSession;
 // The interval in seconds, at least 1: the typed value times 60 for "分" (unit 1) or
 // 3600 for "时" (unit 2). Counted in 64 bits: ten hours and more fit.
 [[nodiscard]] int64_t IntervalSeconds(const QString& text, int unitIndex);
+
+// Whether average readings per pass fit an interval of that many seconds; when they do
+// not, the operator is told the most that fit and false comes back.
+[[nodiscard]] bool CheckAveraging(OperatorPanel& panel, int64_t intervalSeconds, int64_t average);
 
 enum class TimedEnd {
     NotStarted,   // too many readings for the interval: the operator has been told

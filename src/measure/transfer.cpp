@@ -31,7 +31,10 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
         s.panel.SetStatusText(BoxText("正在传送", jh, "号机采集数据，请等待..."));
         (void)BuildClearedFrame(s.link, jh, kReadCommand, box.FirstPoint + 1, box.LastPoint + 1, 3);
         s.link.SendFrame(kFrameSize);
-        const int count = s.link.ReceiveReply(DataReplySize(m), kDataReplyTimeout);
+        // Foreign bytes in front of the reply are no part of it: only what follows the
+        // box's header byte counts.
+        const int count =
+            s.link.AlignReply(jh, s.link.ReceiveReply(DataReplySize(m), kDataReplyTimeout, jh));
         s.clock.Pause(kAfterReadMs);
         if (count < 7 * m) {
             ++tries;
@@ -41,7 +44,6 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             // From the third short reply on, whatever the buffer holds goes to the parser.
         } else {
             error = 0;
-            (void)s.link.AlignReply(jh, count);
         }
         block.SampleBox = static_cast<int16_t>(jh);
         SampleBlock parsed = block;

@@ -12,6 +12,7 @@
 #include "model/test_file.h"
 #include "sample_command.h"
 #include "test_file_backup.h"
+#include "timed_sampling.h"
 
 namespace zt {
 namespace {
@@ -115,6 +116,12 @@ void TerminalPanel::PassFinished(const PassReport& r) {
 
 RecordResult RunRecording(BoxSession& s, const RecordOptions& options, const BoxRecords& kept) {
     RecordResult result;
+    // Refused before the search: a run that cannot start must not balance the boxes or
+    // start a test file first.
+    if (!CheckAveraging(s.panel, std::max<int64_t>(options.intervalSeconds, 1), options.average)) {
+        result.end = RecordEnd::TooManyReadings;
+        return result;
+    }
     result.end = Prepare(s, options, kept);
     if (result.end != RecordEnd::Completed) return result;
     SampleRequest request;

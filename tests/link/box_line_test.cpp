@@ -207,6 +207,7 @@ TEST(BoxLineTest, FaultsForAFewRepliesAndSilenceAfterSome) {
 
 TEST(BoxLineTest, JunkAfterAReplyComesLater) {
     BoxLine line;
+    line.SetPacing(false);
     line.AddBox(0).SetFaults({.junkAfter = Hex("eeee"), .junkAfterDelayMs = 300});
     line.Receive(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("\x70\x06\x01\x3c\x03\x7f"), 6),

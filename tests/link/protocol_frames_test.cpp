@@ -101,6 +101,7 @@ TEST_F(FrameTest, DownloadCheckByteIsTheMaskedXor) {
 }
 
 TEST_F(FrameTest, WorkSwitchBytes) {
+    line.SetPacing(false);  // the pauses between the bytes alone, not their wire time
     SwitchWorkStatusToAuto(link);
     EXPECT_EQ(transport.Written(), QByteArray("\x20"));
     SwitchWorkStatusToManual(link);

@@ -14,6 +14,7 @@ int64_t CeilMs(int64_t us) {
 }
 
 TEST_F(SerialLinkTest, NothingConnectedTimesOutWithZeroedBuffers) {
+    line.SetPacing(false);
     line.Inject(QByteArray(1100, '\xAA'), 0);  // a previous babbling reply
     ASSERT_EQ(link.ReceiveReply(10, 2), kRawReplySize);
     const int64_t start = clock.MonotonicMs();
@@ -26,7 +27,6 @@ TEST_F(SerialLinkTest, NothingConnectedTimesOutWithZeroedBuffers) {
 }
 
 TEST_F(SerialLinkTest, ReturnsAsSoonAsTheReplyIsThere) {
-    line.SetPacing(true);
     line.AddBox(0);
     ASSERT_EQ(BuildFrame(link, 0, kStatusQuery, 1, 60, 3), 6);
     link.SendFrame(6);
@@ -38,7 +38,6 @@ TEST_F(SerialLinkTest, ReturnsAsSoonAsTheReplyIsThere) {
 }
 
 TEST_F(SerialLinkTest, WaitIsWokenByArrivingBytesNotSpun) {
-    line.SetPacing(true);
     line.AddBox(3);
     ASSERT_EQ(BuildFrame(link, 3, kReadCommand, 1, 10, 3), 6);
     link.SendFrame(6);
@@ -49,6 +48,44 @@ TEST_F(SerialLinkTest, WaitIsWokenByArrivingBytesNotSpun) {
     const int checksSilent = clock.ConditionChecks();
     EXPECT_EQ(link.ReceiveReply(10, 2), 0);
     EXPECT_LE(clock.ConditionChecks() - checksSilent, 2);
+}
+
+TEST_F(SerialLinkTest, ForeignBytesInFrontDoNotCutTheReplyShort) {
+    line.AddBox(2).SetFaults({.junkBefore = QByteArray(13, '\x13')});
+    ASSERT_EQ(BuildFrame(link, 2, kStatusQuery, 1, 60, 3), 6);
+    link.SendFrame(6);
+    const int count = link.ReceiveReply(10, 2, 2);
+    EXPECT_EQ(count, 23);
+    // It waited for the reply's last byte, not for the tenth byte of the line.
+    EXPECT_EQ(clock.MonotonicMs(), CeilMs(29 * sim::kByteTimeUs));
+    ASSERT_EQ(link.AlignReply(2, count), 10);
+    EXPECT_EQ(link.Reply().Aligned[0], 0x72);
+    EXPECT_EQ(link.Reply().Aligned[1], 1);
+    EXPECT_EQ(link.Reply().Aligned[9], kEndOfFrame);
+}
+
+TEST_F(SerialLinkTest, BytesStillArrivingAreDrainedBeforeTheNextFrame) {
+    line.AddBox(0);
+    // Twenty stray bytes on their way at line speed; a few are there when the frame is due.
+    line.Inject(QByteArray(20, '\x33'), 0);
+    clock.Pause(50);
+    ASSERT_EQ(BuildFrame(link, 0, kStatusQuery, 1, 60, 3), 6);
+    link.SendFrame(6);
+    // The frame left only after the last stray byte and a quiet gap.
+    EXPECT_GE(line.Log().back().atUs, 20 * sim::kByteTimeUs + 50'000);
+    EXPECT_EQ(link.ReceiveReply(10, 2, 0), 10);
+    EXPECT_EQ(link.Reply().Raw[0], 0x70);
+}
+
+TEST_F(SerialLinkTest, OnACleanLineTheNextFrameGoesOutAtOnce) {
+    line.AddBox(0);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(BuildFrame(link, 0, kStatusQuery, 1, 60, 3), 6);
+        const int64_t before = clock.MonotonicMs();
+        link.SendFrame(6);
+        EXPECT_EQ(clock.MonotonicMs() - before, CeilMs(6 * sim::kByteTimeUs)) << i;
+        ASSERT_EQ(link.ReceiveReply(10, 2, 0), 10);
+    }
 }
 
 TEST_F(SerialLinkTest, TimeOutIsMonotonicWhateverTheWallClockDoes) {
@@ -67,6 +104,7 @@ TEST_F(SerialLinkTest, TimeOutIsMonotonicWhateverTheWallClockDoes) {
 }
 
 TEST_F(SerialLinkTest, BabblingLineNeverOverrunsTheBuffers) {
+    line.SetPacing(false);  // the whole babble at once
     QByteArray babble(3000, '\0');
     for (int i = 0; i < babble.size(); ++i)
         babble[i] = static_cast<char>(i * 7);

@@ -38,6 +38,8 @@ TEST_F(DownloadTest, FramesOfTheRangeAndTheDownload) {
 }
 
 TEST_F(DownloadTest, AllBoxesBalancedMakesTheTestRecordable) {
+    // Instant replies: the fixed pauses alone are counted.
+    line.SetPacing(false);
     Working({0, 2});
     ctx.AppState = AppStateCode::NoFile;
     ctx.BalanceNeeded = true;

@@ -15,6 +15,8 @@ const QString kCr = QStringLiteral("\r");
 class BalanceTest : public MeasureFixture {};
 
 TEST_F(BalanceTest, AllBoxesSendRangesOneBroadcastAndReadEachBox) {
+    // Instant replies: the fixed pauses alone are counted.
+    line.SetPacing(false);
     Working({1, 4});
     for (int jh = 0; jh <= 4; ++jh)
         Box(jh).NeedBalance = 1;
@@ -101,6 +103,8 @@ TEST_F(BalanceTest, SilentBoxCostsThreeTriesFiveSecondsApartAndIsReported) {
 }
 
 TEST_F(BalanceTest, BoxWhoseRepliesAreRejectedThreeTimesCountsAsBalanced) {
+    // Instant replies: the fixed pauses alone are counted.
+    line.SetPacing(false);
     Working({1});
     Box(1).NeedBalance = 1;
     sim::ReplyFaults faults;

@@ -16,6 +16,9 @@ class TimedTest : public MeasureFixture {
   protected:
     void SetUp() override {
         MeasureFixture::SetUp();
+        // Instant replies, so that a pass takes its fixed pauses alone and the countdown
+        // starts on a known second.
+        line.SetPacing(false);
         Working({0});
         path = Recording();
         request.timed = true;

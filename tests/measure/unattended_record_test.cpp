@@ -71,6 +71,18 @@ TEST_F(RecordTest, ExistingSamplesAreKeptUnlessOverwriteIsGiven) {
     EXPECT_EQ(ReadSampleCount(o.outFile), 1);
 }
 
+TEST_F(RecordTest, AveragingThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
+    line.AddBox(0);
+    RecordOptions o = Options(3);
+    o.intervalSeconds = 5;
+    o.average = 2;
+
+    EXPECT_EQ(Record(o).end, RecordEnd::TooManyReadings);
+    EXPECT_TRUE(line.Log().empty());
+    EXPECT_FALSE(QFile::exists(o.outFile));
+    EXPECT_TRUE(text.contains(QStringLiteral("平均次数太多，超出采样间隔设置")));
+}
+
 TEST_F(RecordTest, DownloadGivesTheBoxesTheirKeptBalance) {
     line.AddBox(3, sim::BoxState::Unbalanced);
     kept[3].BalanceValue[0] = -305;
