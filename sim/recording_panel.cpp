@@ -9,6 +9,13 @@ QStringList RecordingPanel::MessageTexts() const {
     return texts;
 }
 
+QStringList RecordingPanel::NoticeTexts() const {
+    QStringList texts;
+    for (const Notice& n : notices)
+        texts << n.text;
+    return texts;
+}
+
 MsgAnswer RecordingPanel::ShowMessage(const Message& message) {
     messages.push_back(message);
     calls << QStringLiteral("ShowMessage(%1)").arg(message.text);
@@ -16,6 +23,11 @@ MsgAnswer RecordingPanel::ShowMessage(const Message& message) {
     const MsgAnswer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+void RecordingPanel::ShowNotice(const Notice& notice) {
+    notices.push_back(notice);
+    calls << QStringLiteral("ShowNotice(%1)").arg(notice.text);
 }
 
 void RecordingPanel::ShowWaitBox(const QString& firstLine, const QString& caption) {

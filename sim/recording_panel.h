@@ -28,6 +28,7 @@ class RecordingPanel : public OperatorPanel {
 
     // --- What was shown ------------------------------------------------------------------
     std::vector<Message> messages;
+    std::vector<Notice> notices;
     // Every call in order, as "Name(argument)", e.g. "ShowWaitBox(请稍候|结束查找(&E))".
     QStringList calls;
     QStringList waitLines;    // first lines of the wait box, from ShowWaitBox and SetWaitLine
@@ -43,8 +44,11 @@ class RecordingPanel : public OperatorPanel {
 
     // Texts of the messages shown, in order.
     [[nodiscard]] QStringList MessageTexts() const;
+    // Texts of the notices, in order.
+    [[nodiscard]] QStringList NoticeTexts() const;
 
     MsgAnswer ShowMessage(const Message& message) override;
+    void ShowNotice(const Notice& notice) override;
     void ShowWaitBox(const QString& firstLine, const QString& cancelCaption) override;
     void SetWaitLine(const QString& firstLine) override;
     void SetWaitSecondLine(const QString& text) override;

@@ -32,6 +32,14 @@ struct PortChoice {
     int portNo = 1;  // the port the operator chose (and the dialog managed to open)
 };
 
+// What a timed run would show in an OK-only box: it goes to the window's message list
+// instead, so that nobody has to be there to click it and the run keeps its schedule.
+struct Notice {
+    QDateTime time;
+    int box = 0;  // 1-based box number, 0 when the notice names none
+    QString text;
+};
+
 struct Message {
     QString text;
     QString title;  // empty: the box has no title of its own
@@ -47,6 +55,12 @@ class OperatorPanel {
 
     // A message box; returns the button the operator chose (Escape: Cancel or No).
     virtual MsgAnswer ShowMessage(const Message& message) = 0;
+    // A notice for the message list; a panel without one shows it as a message.
+    virtual void ShowNotice(const Notice& notice) {
+        Message m;
+        m.text = notice.text;
+        (void)ShowMessage(m);
+    }
 
     // The wait box: topmost, not blocking. An empty cancelCaption hides its button; the
     // button's click sets AppContext::SearchCancel and closes the box.

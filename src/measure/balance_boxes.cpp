@@ -32,9 +32,8 @@ int ReadBalanceReply(BoxSession& s, int jh) {
 }
 
 // Box jh's reply to the all-box balance into its block.
-void CollectBalance(BoxSession& s, int jh, BoxErrors& errors) {
+void CollectBalance(BoxSession& s, int jh, BoxErrors& errors, SampleBlock& block) {
     BoxParams& box = s.ctx.BoxTable[static_cast<size_t>(jh)];
-    SampleBlock block = s.ctx.SampleBlocks[static_cast<size_t>(jh)];
     int16_t& error = errors[static_cast<size_t>(jh)];
     // A note from an earlier pass would describe this block wrongly.
     block.SampleNote.setText(QString());
@@ -61,7 +60,6 @@ void CollectBalance(BoxSession& s, int jh, BoxErrors& errors) {
     if (tries >= kTries || rejects >= kTries) block.SampleNote.setText(UnreliableNote());
     block.SampleBox = static_cast<int16_t>(jh);
     block.SampleTime = s.ctx.BalanceTime;
-    s.ctx.SampleBlocks[static_cast<size_t>(jh)] = block;
 }
 
 }  // namespace
@@ -83,7 +81,12 @@ void AllBoxBalance(BoxSession& s, BoxErrors& errors) {
     s.link.SendFrame(kFrameSize);
     s.clock.Pause(SettleTime(n));
     s.clock.Pause(kAllSettleExtraMs);
-    ForEachWorkingBox(ctx, [&](int jh) { CollectBalance(s, jh, errors); });
+    // The balance readings are gathered apart from the blocks the window shows, which it
+    // may fill with a stored sample while the balance waits on the line.
+    SampleBlockArray blocks = ctx.SampleBlocks;
+    ForEachWorkingBox(
+        ctx, [&](int jh) { CollectBalance(s, jh, errors, blocks[static_cast<size_t>(jh)]); });
+    ctx.SampleBlocks = blocks;
 }
 
 void SingleBoxBalance(BoxSession& s, int jh, BoxErrors& errors) {

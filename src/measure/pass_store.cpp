@@ -8,9 +8,9 @@
 
 namespace zt {
 
-StoreResult StorePass(BoxSession& s, bool timedRun) {
+StoreResult StorePass(BoxSession& s, const SampleBlockArray& blocks, bool timedRun) {
     AppContext& ctx = s.ctx;
-    const AppendStatus status = AppendSample(ctx, ctx.TestFileName);
+    const AppendStatus status = AppendSample(ctx, ctx.TestFileName, blocks);
     if (status == AppendStatus::Ok) return StoreResult::Stored;
     QString text = status == AppendStatus::Full
                        ? MeasureTr("数据文件已存满32767次采样,本次采样数据未保存!")

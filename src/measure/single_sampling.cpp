@@ -37,7 +37,7 @@ void ShowPass(BoxSession& s, const BoxErrors& errors, bool stored) {
 }
 
 // Storing the pass when saving is off or no test is being recorded.
-bool StoreAfterShowing(BoxSession& s) {
+bool StoreAfterShowing(BoxSession& s, const SampleBlockArray& blocks) {
     AppContext& ctx = s.ctx;
     if (!Recording(ctx)) {
         Tell(s.panel,
@@ -50,7 +50,7 @@ bool StoreAfterShowing(BoxSession& s) {
     if (Ask(s.panel, MeasureTr("采样数据未存盘,是否保存?"), MeasureTr("提示"), MsgIcon::Question,
             MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
         return false;
-    const bool stored = StorePass(s, false) == StoreResult::Stored;
+    const bool stored = StorePass(s, blocks, false) == StoreResult::Stored;
     if (stored) ctx.CurrentSampleNo = ctx.SampleCount;
     return stored;
 }
@@ -87,18 +87,23 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     s.panel.UpdateCommandState();
     s.panel.ShowWaitBox(MeasureTr("正在进行采样，请等待..."), QString());
     const double t = NowForStorage(s);
+    // The pass is assembled in blocks of its own: while it waits on the line the window
+    // may browse stored samples into the blocks it shows.
+    result.blocks = ctx.SampleBlocks;
     MeasureAllBoxes(s);
     ForEachWorkingBox(ctx, [&](int jh) {
-        SampleBlock block = ctx.SampleBlocks[static_cast<size_t>(jh)];
+        SampleBlock& block = result.blocks[static_cast<size_t>(jh)];
         block.SampleNote = note;
         block.SampleTime = t;
-        ctx.SampleBlocks[static_cast<size_t>(jh)] = TransferBox(s, jh, block, result.BoxCommError);
+        block = TransferBox(s, jh, block, result.BoxCommError);
     });
-    if (Recording(ctx) && ctx.AutoSave) result.stored = StorePass(s, false) == StoreResult::Stored;
+    if (Recording(ctx) && ctx.AutoSave)
+        result.stored = StorePass(s, result.blocks, false) == StoreResult::Stored;
     s.panel.CloseWaitBox();
     ctx.CurrentSampleNo = ctx.SampleCount;
+    ctx.SampleBlocks = result.blocks;
     ShowPass(s, result.BoxCommError, result.stored);
-    if (StoreAfterShowing(s)) result.stored = true;
+    if (StoreAfterShowing(s, result.blocks)) result.stored = true;
     s.panel.PassFinished(Report(ctx, result.BoxCommError, t, result.stored));
     s.panel.SetStatusText(CompanyStatusText());
     ctx.BusyFlag = false;

@@ -13,6 +13,7 @@ struct BoxSession;
 struct SinglePassResult {
     bool stored = false;  // appended to the test file (automatically or on the answer Yes)
     BoxErrors BoxCommError{};
+    SampleBlockArray blocks{};  // the pass as the line delivered it
 };
 
 // The single pass with the description of CmbDescrip.

@@ -39,6 +39,9 @@ struct Run {
     BoxSession& s;
     Settings settings;
     std::array<AverageBlock, kBoxCount> averages{};
+    // The run's own blocks: the window may browse stored samples into the blocks it
+    // shows while the run waits, and none of that may reach the file.
+    SampleBlockArray blocks{};
     int64_t nextMs = 0;  // where the next wait is counted from
     int stored = 0;
 };
@@ -108,9 +111,10 @@ StoreResult StoreMeans(Run& run, const QList<int>& unreliable) {
         for (size_t j = 0; j < kBoxPoints; ++j)
             a.block.Readings[j] = a.overflow[j] ? kOverflowMark : static_cast<float>(a.sum[j] / n);
         if (unreliable.contains(jh + 1)) a.block.SampleNote.setText(UnreliableNote());
-        ctx.SampleBlocks[static_cast<size_t>(jh)] = a.block;
+        run.blocks[static_cast<size_t>(jh)] = a.block;
     });
-    const StoreResult r = StorePass(run.s, true);
+    const StoreResult r = StorePass(run.s, run.blocks, true);
+    ctx.SampleBlocks = run.blocks;
     ZeroAverages(run);
     if (r == StoreResult::Stored) {
         ++run.stored;
@@ -123,11 +127,10 @@ StoreResult StoreMeans(Run& run, const QList<int>& unreliable) {
 void TakeReading(Run& run, int passNo, double t, BoxErrors& errors, QList<int>& unreliable) {
     AppContext& ctx = run.s.ctx;
     ForEachWorkingBox(ctx, [&](int jh) {
-        SampleBlock block = ctx.SampleBlocks[static_cast<size_t>(jh)];
+        SampleBlock& block = run.blocks[static_cast<size_t>(jh)];
         block.SampleNote = PassNote(run.settings.description);
         block.SampleTime = t;
-        block = TransferBox(run.s, jh, block, errors);
-        ctx.SampleBlocks[static_cast<size_t>(jh)] = block;
+        block = TransferBox(run.s, jh, block, errors, FailureReport::Notice);
         if (errors[static_cast<size_t>(jh)] == -1 && !unreliable.contains(jh + 1))
             unreliable << jh + 1;
         AddReading(run, jh, block, passNo);
@@ -218,6 +221,7 @@ TimedResult TimedSampling(BoxSession& s, const SampleRequest& request) {
     const std::optional<Settings> settings = ReadSettings(s, request);
     if (!settings) return result;
     Run run{s, *settings};
+    run.blocks = ctx.SampleBlocks;
     run.nextMs = s.clock.MonotonicMs() - (run.settings.interval + 1) * 1000;
 
     s.panel.ShowStopButton(true);

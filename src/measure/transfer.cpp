@@ -21,7 +21,8 @@ QString BoxText(const char* before, int jh, const char* after) {
 
 }  // namespace
 
-SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& errors) {
+SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& errors,
+                        FailureReport report) {
     const BoxParams& box = s.ctx.BoxTable[static_cast<size_t>(jh)];
     const int m = box.PointCount();
     int16_t& error = errors[static_cast<size_t>(jh)];
@@ -62,10 +63,12 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
         s.panel.SetStatusText(BoxText("正在传送", jh, "号机数据，请等待3...") +
                               QString::number(rejects));
         if (rejects < kTries) continue;
-        Tell(s.panel,
-             BoxText("", jh, "号机传送采样数据错误") + QChar('\r') + MeasureTr(" 错误代码：") +
-                 QString::number(std::abs(r)),
-             QString(), MsgIcon::None);
+        const QString text = BoxText("", jh, "号机传送采样数据错误") + QChar('\r') +
+                             MeasureTr(" 错误代码：") + QString::number(std::abs(r));
+        if (report == FailureReport::Notice)
+            s.panel.ShowNotice({s.clock.Now(), jh + 1, text});
+        else
+            Tell(s.panel, text, QString(), MsgIcon::None);
         break;
     }
     if (error == -1 || tries >= kTries || rejects >= kTries) {

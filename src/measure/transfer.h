@@ -10,11 +10,16 @@ namespace zt {
 
 struct BoxSession;
 
+// How a failure is shown: a message box the operator confirms, or a notice in the message
+// list that keeps a timed run going.
+enum class FailureReport { MessageBox, Notice };
+
 // Reads the readings of box jh into block (which carries the pass's time and note), with
 // up to three retries for short replies and three for rejected ones. A box that could
 // not deliver gets UnreliableNote and errors[jh] = -1; after three rejected replies the
 // operator is told the parser's code. Returns the filled block.
-[[nodiscard]] SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& errors);
+[[nodiscard]] SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& errors,
+                                      FailureReport report = FailureReport::MessageBox);
 
 // "采样时间:" + the first working box's time + "     采样描述:" + the note of the last
 // working box with reliable data ("数据不可靠" when none has). Empty without working

@@ -30,13 +30,13 @@ QByteArray CountBytes(int16_t count) {
     return bytes;
 }
 
-QByteArray RecordBytes(const AppContext& ctx) {
+QByteArray RecordBytes(const AppContext& ctx, const SampleBlockArray& blocks) {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(SampleRecordSize(ctx.WorkingBoxCount)));
     ByteWriter out(bytes);
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int b = ctx.WorkingBoxes[static_cast<size_t>(i)];
-        WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(b - 1)]);
+        WriteSampleBlock(out, blocks[static_cast<size_t>(b - 1)]);
     }
     return bytes;
 }
@@ -102,6 +102,10 @@ int16_t ReadSampleCount(const QString& path) {
 }
 
 AppendStatus AppendSample(AppContext& ctx, const QString& path) {
+    return AppendSample(ctx, path, ctx.SampleBlocks);
+}
+
+AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBlockArray& blocks) {
     if (ctx.SampleCount >= kMaxSampleCount) return AppendStatus::Full;
     if (ctx.SampleCount < 0 || !WorkingListUsable(ctx) || path.isEmpty())
         return AppendStatus::WriteFailed;
@@ -115,7 +119,7 @@ AppendStatus AppendSample(AppContext& ctx, const QString& path) {
     if (file.size() < offset) return AppendStatus::WriteFailed;
     // The record first and on disk, the count second: a crash in between leaves a file
     // whose count still covers only complete records.
-    if (!WriteAt(file, offset, RecordBytes(ctx)) || !SyncToDisk(file))
+    if (!WriteAt(file, offset, RecordBytes(ctx, blocks)) || !SyncToDisk(file))
         return AppendStatus::WriteFailed;
     if (!WriteAt(file, kSampleCountOffset, CountBytes(next)) || !SyncToDisk(file))
         return AppendStatus::WriteFailed;

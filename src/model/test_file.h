@@ -66,6 +66,9 @@ enum class AppendStatus {
 // the new count, flushed to disk in that order; a crash in between leaves the old count.
 // SampleCount is incremented here, on success only: the caller does NOT increment it.
 [[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path);
+// The same with the blocks of a pass that an operation assembled in its own storage.
+[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path,
+                                        const SampleBlockArray& blocks);
 
 enum class SampleReadStatus {
     Ok,

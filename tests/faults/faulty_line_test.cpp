@@ -48,7 +48,13 @@ TEST_P(FaultyLine, PassesAreStoredWholeAndProblemsReported) {
     (void)Sample(c.passes);
 
     ExpectSoundEnd();
-    EXPECT_EQ(panel.MessageTexts(), c.messages);
+    // A timed run lists its problems and goes on; a single pass shows them in boxes.
+    if (c.passes > 0) {
+        EXPECT_EQ(panel.NoticeTexts(), c.messages);
+        EXPECT_TRUE(panel.messages.empty());
+    } else {
+        EXPECT_EQ(panel.MessageTexts(), c.messages);
+    }
     ASSERT_EQ(panel.passes.size(), c.unreliable.size());
     const std::vector<SampleBlockArray> stored = StoredSamples();
     ASSERT_EQ(stored.size(), c.unreliable.size());
@@ -124,7 +130,8 @@ TEST_F(NoisyLine, RandomNoiseCostsRetriesButNoWrongBox) {
     EXPECT_GT(sim->LogLines().filter(QStringLiteral(" read 1..10")).size(), 6);
     const QRegularExpression transferError(
         QStringLiteral("^[12]号机传送采样数据错误\r 错误代码：\\d+$"));
-    for (const QString& text : panel.MessageTexts())
+    EXPECT_TRUE(panel.messages.empty());
+    for (const QString& text : panel.NoticeTexts())
         EXPECT_TRUE(transferError.match(text).hasMatch()) << text.toStdString();
 }
 
@@ -194,8 +201,9 @@ TEST_F(VanishingLine, DeviceGoneDuringAPassAndBackAgain) {
     }
     EXPECT_TRUE(panel.passes[2].unreliableBoxes.isEmpty());
     EXPECT_TRUE(panel.passes[3].unreliableBoxes.isEmpty());
-    // Problems while it was gone are told in the system's words only.
-    for (const QString& text : panel.MessageTexts())
+    // Problems while it was gone are listed in the system's words only.
+    EXPECT_TRUE(panel.messages.empty());
+    for (const QString& text : panel.NoticeTexts())
         EXPECT_TRUE(text == kTransferError0 || text == kTransferError1) << text.toStdString();
 }
 

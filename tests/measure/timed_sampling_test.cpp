@@ -314,9 +314,51 @@ TEST_F(TimedTest, FailingBoxIsReportedPerPassAndItsMeanIsMarkedUnreliable) {
     EXPECT_EQ(panel.passes[0].unreliableBoxes, QList<int>{2});
     EXPECT_EQ(StoredSample(path, 1)[0].SampleNote.text(), QStringLiteral("加载-1"));
     EXPECT_EQ(StoredSample(path, 1)[1].SampleNote.text(), QStringLiteral("(数据不可靠)"));
-    // The transfer error, but no per-box message after the pass.
-    EXPECT_EQ(panel.MessageTexts(),
-              QStringList{QStringLiteral("2号机传送采样数据错误\r 错误代码：4")});
+    // The transfer error goes to the message list with its box and time, and no box
+    // waits for a click: the run keeps its schedule.
+    EXPECT_TRUE(panel.messages.empty());
+    ASSERT_EQ(panel.notices.size(), 1u);
+    EXPECT_EQ(panel.notices[0].text, QStringLiteral("2号机传送采样数据错误\r 错误代码：4"));
+    EXPECT_EQ(panel.notices[0].box, 2);
+    EXPECT_EQ(panel.notices[0].time.date(), kStart.date());
+}
+
+// Nobody at the desk: a message box would stay open until Monday.
+class AbsentOperator : public MeasurePanel {
+  public:
+    explicit AbsentOperator(VirtualClock& clock) : clock_(clock) {}
+    MsgAnswer ShowMessage(const Message& message) override {
+        clock_.Advance(int64_t{48} * 3600 * 1000);
+        return MeasurePanel::ShowMessage(message);
+    }
+
+  private:
+    VirtualClock& clock_;
+};
+
+TEST_F(TimedTest, ABoxThatNeverAnswersCostsNoPassOfARunNobodyWatches) {
+    Working({0, 1});
+    path = Recording();
+    line.Box(1).SetState(sim::BoxState::Silent);
+    request.intervalText = QStringLiteral("1");
+    request.unitIndex = 1;
+    request.countText = QStringLiteral("20");
+    AbsentOperator absent(clock);
+    BoxSession watched{ctx, link, clock, absent};
+
+    const SampleResult r = SampleCommand(watched, request);
+
+    EXPECT_EQ(r.timed.end, TimedEnd::Completed);
+    EXPECT_EQ(r.timed.passesStored, 20);
+    const std::vector<QDateTime> times = StoredTimes();
+    ASSERT_EQ(times.size(), 20u);
+    for (size_t n = 1; n < times.size(); ++n)
+        EXPECT_EQ(times[n - 1].secsTo(times[n]), 55) << "pass " << n + 1;
+    EXPECT_TRUE(absent.messages.empty());
+    ASSERT_EQ(absent.notices.size(), 20u);
+    for (const Notice& n : absent.notices)
+        EXPECT_EQ(n.box, 2);
+    EXPECT_EQ(StoredSample(path, 20)[1].SampleNote.text(), QStringLiteral("(数据不可靠)"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "message_log.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
 #include "model/config_file.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(statusPanel_, 1);
+    messageLog_ = new MessageLog(this);
+    addDockWidget(Qt::BottomDockWidgetArea, messageLog_);
     SetCaption(MainCaption());
     resize(TwipsToPixels(15600), TwipsToPixels(11250));
 }

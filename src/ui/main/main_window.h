@@ -25,6 +25,7 @@ class DataGrid;
 class FrmGraph;
 class HelpWindow;
 class LampGrid;
+class MessageLog;
 class ModalDialogs;
 class SamplingPanel;
 class SerialLink;
@@ -63,6 +64,7 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] LampGrid* Lamps() const { return lamps_; }
     [[nodiscard]] SamplingPanel* Sampling() const { return sampling_; }
     [[nodiscard]] WaitBox* Wait() const { return waitBox_; }
+    [[nodiscard]] MessageLog* Messages() const { return messageLog_; }
     [[nodiscard]] QToolBar* Toolbar() const { return Toolbar1_; }
     [[nodiscard]] QAction* MenuItem(const QString& objectName) const;
     [[nodiscard]] QAction* ToolButton(const QString& key) const;
@@ -182,6 +184,7 @@ class MainWindow : public QMainWindow {
     SamplingPanel* sampling_ = nullptr;
     QLabel* Picture2_ = nullptr;
     WaitBox* waitBox_ = nullptr;
+    MessageLog* messageLog_ = nullptr;
     QPointer<HelpWindow> help_;
     QPointer<FrmGraph> graph_;
 

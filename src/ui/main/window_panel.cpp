@@ -2,6 +2,7 @@
 
 #include "data_grid.h"
 #include "main_window.h"
+#include "message_log.h"
 #include "model/app_context.h"
 #include "port_dialog.h"
 #include "sampling_panel.h"
@@ -103,6 +104,11 @@ void WindowPanel::SetWaitSecondLine(const QString& text) {
 void WindowPanel::CloseWaitBox() {
     window_.Wait()->CloseBox();
 }
+void WindowPanel::ShowNotice(const Notice& notice) {
+    window_.Messages()->Add(notice);
+    window_.SetStatusText(QString(notice.text).replace(QChar('\r'), QChar(' ')));
+}
+
 void WindowPanel::SetStatusText(const QString& text) {
     window_.SetStatusText(text);
 }

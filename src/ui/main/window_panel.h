@@ -19,6 +19,7 @@ class WindowPanel : public OperatorPanel {
     explicit WindowPanel(MainWindow& window) : window_(window) {}
 
     MsgAnswer ShowMessage(const Message& message) override;
+    void ShowNotice(const Notice& notice) override;
     void ShowWaitBox(const QString& firstLine, const QString& cancelCaption) override;
     void SetWaitLine(const QString& firstLine) override;
     void SetWaitSecondLine(const QString& text) override;

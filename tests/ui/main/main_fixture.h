@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,17 +32,24 @@ class ScriptPanel : public OperatorPanel {
     std::deque<PortChoice> ports;   // when dry: cancelled
     std::vector<Message> messages;
     int waitBoxShows = 0;
+    // Called with every status bar text: an operator event at a known moment of an
+    // operation, as the window runs it while the operation waits on the line.
+    std::function<void(const QString&)> onStatusText;
 
     [[nodiscard]] QStringList Texts() const;
     [[nodiscard]] QString LastText() const;
 
     MsgAnswer ShowMessage(const Message& message) override;
+    void ShowNotice(const Notice& n) override { window_.ShowNotice(n); }
     PortChoice ChoosePort(int currentPortNo) override;
     void ShowWaitBox(const QString& firstLine, const QString& cancelCaption) override;
     void SetWaitLine(const QString& t) override { window_.SetWaitLine(t); }
     void SetWaitSecondLine(const QString& t) override { window_.SetWaitSecondLine(t); }
     void CloseWaitBox() override { window_.CloseWaitBox(); }
-    void SetStatusText(const QString& t) override { window_.SetStatusText(t); }
+    void SetStatusText(const QString& t) override {
+        window_.SetStatusText(t);
+        if (onStatusText) onStatusText(t);
+    }
     void SetSampleButtonEnabled(bool on) override { window_.SetSampleButtonEnabled(on); }
     void UpdateCommandState() override { window_.UpdateCommandState(); }
     void ShowBoxStates() override { window_.ShowBoxStates(); }
