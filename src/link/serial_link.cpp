@@ -77,8 +77,21 @@ void SerialLink::SendFrame(int n) {
     // Whatever is waiting now is no part of the reply to this frame.
     DrainLeftovers();
     if (n == 0) return;
-    if (transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n))))
+    if (transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n)))) {
         (void)transport_.WaitForDrained(DrainTimeoutMs(n));
+    } else if (sendFailure_.isEmpty()) {
+        // The first reason is kept: the failures after it of the same operation say the
+        // same, and one message is enough.
+        const QString reason = transport_.ErrorText();
+        sendFailure_ =
+            transport_.DeviceName() + QStringLiteral(": ") +
+            (reason.isEmpty() ? QCoreApplication::translate("SerialLink", "设备不在或已断开")
+                              : reason);
+    }
+}
+
+QString SerialLink::TakeSendFailure() {
+    return std::exchange(sendFailure_, {});
 }
 
 void SerialLink::DrainLeftovers() {

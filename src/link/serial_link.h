@@ -66,8 +66,10 @@ class SerialLink {
     [[nodiscard]] std::span<uint8_t, kTxBufferSize> TxBuffer() { return tx_; }
     [[nodiscard]] const ReplyBuffer& Reply() const { return reply_; }
     [[nodiscard]] bool LinkOpen() const;
+    // Why a frame could not be handed to the port since the last call (the device and
+    // the port's own reason), or empty when every frame went out; clears it.
+    [[nodiscard]] QString TakeSendFailure();
     [[nodiscard]] Clock& GetClock() { return clock_; }
-    [[nodiscard]] Transport& GetTransport() { return transport_; }
 
   private:
     // Appends what has arrived to the count bytes of the raw buffer.
@@ -87,6 +89,7 @@ class SerialLink {
     // on its way then, and the next frame goes out at once.
     bool lastReplyWhole_ = true;
     int64_t lastByteMs_ = 0;
+    QString sendFailure_;
 };
 
 }  // namespace zt

@@ -187,15 +187,4 @@ void SerialTransport::SetDataArrivedHandler(std::function<void()> handler) {
     onData_ = std::move(handler);
 }
 
-bool ProbeSerialDevice(const QString& devicePath, QString* reason) {
-    QSerialPort port;
-    port.setPortName(devicePath);
-    if (!port.open(QIODevice::ReadWrite)) {
-        if (reason != nullptr) *reason = port.errorString();
-        return false;
-    }
-    port.close();
-    return true;
-}
-
 }  // namespace zt

@@ -55,8 +55,4 @@ class SerialTransport final : public Transport {
     bool lost_ = false;
 };
 
-// Tries a port the way the port dialog does: open it and close it again. False with the
-// reason when it cannot be opened.
-[[nodiscard]] bool ProbeSerialDevice(const QString& devicePath, QString* reason);
-
 }  // namespace zt

@@ -52,7 +52,6 @@ int64_t VirtualClock::NextMomentAfterNow(int64_t deadline) const {
 }
 
 bool VirtualClock::WaitFor(int ms, const std::function<bool()>& done) {
-    ++waitCount_;
     const int64_t deadline = nowMs_ + std::max(ms, 0);
     for (;;) {
         RunDueEvents();

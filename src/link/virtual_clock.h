@@ -25,7 +25,9 @@ class VirtualClock final : public Clock {
     // Runs the events that are due; takes one virtual millisecond, so a loop that only
     // processes events still sees time move.
     void ProcessEvents() override;
-    void Wake() override {}
+    // Time jumps to every moment a condition can change, so a wake-up has nothing to
+    // end early; it is only counted.
+    void Wake() override { ++wakes_; }
     void WakeAt(int64_t monotonicMs) override;
 
     // Test controls.
@@ -40,7 +42,7 @@ class VirtualClock final : public Clock {
     // What the code under test did with the time, for assertions.
     [[nodiscard]] int64_t PausedMs() const { return pausedMs_; }
     [[nodiscard]] int64_t WaitedMs() const { return waitedMs_; }
-    [[nodiscard]] int WaitCount() const { return waitCount_; }
+    [[nodiscard]] int Wakes() const { return wakes_; }
     // How often a WaitFor tested its condition: a few per wake-up, never a spin.
     [[nodiscard]] int ConditionChecks() const { return conditionChecks_; }
 
@@ -52,7 +54,7 @@ class VirtualClock final : public Clock {
     int64_t nowMs_ = 0;
     int64_t pausedMs_ = 0;
     int64_t waitedMs_ = 0;
-    int waitCount_ = 0;
+    int wakes_ = 0;
     int conditionChecks_ = 0;
     std::set<int64_t> wakePoints_;
     std::multimap<int64_t, std::function<void()>> events_;

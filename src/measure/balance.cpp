@@ -108,9 +108,12 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
         SingleBoxBalance(s, selected, result.BoxCommError);
     else
         AllBoxBalance(s, result.BoxCommError);
+    ReportSendFailure(s, FailureReport::MessageBox);
     result.headerWritten = WriteNewHeader(s);
     ctx.BalanceNeeded = false;
-    (void)SaveConfig(ctx);
+    if (!SaveConfig(ctx))
+        Tell(s.panel, ConfigNotSavedText(ConfigFilePath(ctx)), MeasureTr("警告"),
+             MsgIcon::Exclamation);
     s.panel.CloseWaitBox();
     ShowOutcome(s, options, result.BoxCommError);
     s.panel.SetSampleButtonEnabled(true);

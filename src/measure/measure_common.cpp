@@ -1,9 +1,11 @@
 #include "measure_common.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "link/box_session.h"
 #include "link/clock.h"
+#include "link/serial_link.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 
@@ -45,6 +47,26 @@ void Tell(OperatorPanel& panel, const QString& text, const QString& title, MsgIc
     m.title = title;
     m.icon = icon;
     (void)panel.ShowMessage(m);
+}
+
+QString ConfigNotSavedText(const QString& path) {
+    return MeasureTr("配置文件无法保存:") + QChar('\r') + QDir::toNativeSeparators(path) +
+           QChar('\r') +
+           MeasureTr(
+               "其中的平衡值和参数仍是旧的，平衡下传会送出旧的平衡值。"
+               "请检查磁盘空间和文件夹的写入权限。");
+}
+
+void ReportSendFailure(BoxSession& s, FailureReport report) {
+    const QString why = s.link.TakeSendFailure();
+    if (why.isEmpty()) return;
+    const QString text = MeasureTr("命令无法发送到通讯端口，机箱未收到本次操作的命令:") +
+                         QChar('\r') + why + QChar('\r') +
+                         MeasureTr("请检查串口线、通讯设置和设备是否仍在。");
+    if (report == FailureReport::Notice)
+        s.panel.ShowNotice({s.clock.Now(), 0, text});
+    else
+        Tell(s.panel, text, MeasureTr("警告"), MsgIcon::Exclamation);
 }
 
 MsgAnswer Ask(OperatorPanel& panel, const QString& text, const QString& title, MsgIcon icon,

@@ -46,6 +46,17 @@ struct Moment {
 [[nodiscard]] Moment TakeMoment(const BoxSession& s);
 [[nodiscard]] double NowForStorage(const BoxSession& s);
 
+// How a failure is shown: a message box the operator confirms, or a notice in the message
+// list that keeps a timed run going.
+enum class FailureReport { MessageBox, Notice };
+
+// The message for a configuration file that could not be written: the balance values in
+// it are what a later balance download sends to the boxes.
+[[nodiscard]] QString ConfigNotSavedText(const QString& path);
+
+// Tells the operator once when frames of the operation could not be sent to the port.
+void ReportSendFailure(BoxSession& s, FailureReport report);
+
 // A message with an OK button.
 void Tell(OperatorPanel& panel, const QString& text, const QString& title, MsgIcon icon);
 // A question; the operator's answer.

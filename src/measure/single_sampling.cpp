@@ -100,6 +100,7 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     if (Recording(ctx) && ctx.AutoSave)
         result.stored = StorePass(s, result.blocks, false) == StoreResult::Stored;
     s.panel.CloseWaitBox();
+    ReportSendFailure(s, FailureReport::MessageBox);
     ctx.CurrentSampleNo = ctx.SampleCount;
     ctx.SampleBlocks = result.blocks;
     ShowPass(s, result.BoxCommError, result.stored);

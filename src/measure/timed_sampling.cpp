@@ -153,6 +153,7 @@ PassEnd RunPass(Run& run, int passNo) {
         MeasureAllBoxes(s);
         if (ctx.StopRequest) break;
         TakeReading(run, passNo, t.ole, errors, unreliable);
+        ReportSendFailure(s, FailureReport::Notice);
         if (k < run.settings.average) continue;
         const StoreResult r = StoreMeans(run, unreliable);
         stored = r == StoreResult::Stored;

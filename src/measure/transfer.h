@@ -10,10 +10,6 @@ namespace zt {
 
 struct BoxSession;
 
-// How a failure is shown: a message box the operator confirms, or a notice in the message
-// list that keeps a timed run going.
-enum class FailureReport { MessageBox, Notice };
-
 // Reads the readings of box jh into block (which carries the pass's time and note), with
 // up to three retries for short replies and three for rejected ones. A box that could
 // not deliver gets UnreliableNote and errors[jh] = -1; after three rejected replies the

@@ -201,10 +201,16 @@ TEST_F(VanishingLine, DeviceGoneDuringAPassAndBackAgain) {
     }
     EXPECT_TRUE(panel.passes[2].unreliableBoxes.isEmpty());
     EXPECT_TRUE(panel.passes[3].unreliableBoxes.isEmpty());
-    // Problems while it was gone are listed in the system's words only.
+    // Problems while it was gone are listed in the system's words only, and the frames
+    // that found no device are said once per pass.
     EXPECT_TRUE(panel.messages.empty());
+    const QString sendFailure =
+        QStringLiteral("命令无法发送到通讯端口，机箱未收到本次操作的命令:\r") + linkPath +
+        QStringLiteral(": ");
     for (const QString& text : panel.NoticeTexts())
-        EXPECT_TRUE(text == kTransferError0 || text == kTransferError1) << text.toStdString();
+        EXPECT_TRUE(text == kTransferError0 || text == kTransferError1 ||
+                    text.startsWith(sendFailure))
+            << text.toStdString();
 }
 
 }  // namespace

@@ -55,6 +55,22 @@ TEST_F(BalanceTest, AllBoxesSendRangesOneBroadcastAndReadEachBox) {
     EXPECT_EQ(clock.PausedMs(), 200 + 200 + 100 + 833 + 1000);
 }
 
+TEST_F(BalanceTest, AConfigurationFileThatCannotBeWrittenIsReported) {
+    Working({0});
+    Recording();
+    // A data folder below a plain file can never hold the configuration file.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    ctx.DataFolder = blocker.fileName() + QStringLiteral("/data");
+
+    EXPECT_EQ(Balance(session, {}).outcome, BalanceOutcome::Balanced);
+    ASSERT_EQ(panel.messages.size(), 1u);
+    EXPECT_TRUE(panel.messages[0].text.startsWith(QStringLiteral("配置文件无法保存:\r")));
+    EXPECT_TRUE(panel.messages[0].text.contains(QStringLiteral("blocker/data/4610.ztc")));
+    // The balance itself stands: the boxes and the test header have it.
+    EXPECT_EQ(Box(0).BalanceValue[3], 1030);
+}
+
 TEST_F(BalanceTest, BalanceStatesShowOnlyTheBoxesPoints) {
     Working({0, 2});
     Box(2).LastPoint = 7;

@@ -17,6 +17,7 @@
 #include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/measure_common.h"
 #include "message_log.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
@@ -98,9 +99,14 @@ void MainWindow::Startup() {
     setWindowIcon(QIcon(QStringLiteral(":/zt4610/icons/app.svg")));
     BuildRecentMenu();
     if (ctx_.DataFolder.isEmpty()) ctx_.DataFolder = DefaultDataFolder();
-    (void)EnsureFolder(ctx_.DataFolder);
+    for (const QString& folder :
+         {ctx_.DataFolder, InDataFolder(ctx_.DataFolder, QString::fromLatin1(kBackupFolderName))})
+        if (!EnsureFolder(folder))
+            ShowMessageText(tr("无法建立数据文件夹:") + QLatin1Char('\r') +
+                                QDir::toNativeSeparators(folder) + QLatin1Char('\r') +
+                                tr("配置文件和测试文件的备份无法保存；请检查该文件夹的写入权限。"),
+                            tr("警告"), MsgIcon::Exclamation);
     QDir::setCurrent(ctx_.DataFolder);
-    (void)EnsureFolder(InDataFolder(ctx_.DataFolder, QString::fromLatin1(kBackupFolderName)));
     lamps_->PlaceLEDFlxGrdScale();
     ShowBoxStates();
     if (showSplash_) SplashWindow::Run(this);
@@ -113,7 +119,7 @@ void MainWindow::Startup() {
     // The loading below may change what the commands see; no command runs meanwhile.
     ctx_.AppState = AppStateCode::Recording;
     ctx_.ComPortNo = settings_.ComPort();
-    (void)LoadConfig(ctx_);
+    ReportConfigLoad(LoadConfig(ctx_));
     ctx_.DefinedFile.clear();
     ctx_.WorkingBoxCount = 0;
     for (BoxParams& b : ctx_.BoxTable)
@@ -175,7 +181,22 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::SaveOnClose() {
     settings_.SetComPort(ctx_.ComPortNo);
     (void)settings_.Sync();
-    (void)SaveConfig(ctx_);
+    SaveConfigOrTell();
+}
+
+void MainWindow::SaveConfigOrTell() {
+    if (!SaveConfig(ctx_))
+        ShowMessageText(ConfigNotSavedText(ConfigFilePath(ctx_)), tr("警告"), MsgIcon::Exclamation);
+}
+
+void MainWindow::ReportConfigLoad(ConfigStatus status) {
+    if (status == ConfigStatus::Loaded || status == ConfigStatus::Missing) return;
+    // A damaged file leaves the boxes with default parameters; without a word the
+    // operator would balance and record with settings they never made.
+    ShowMessageText(tr("配置文件已损坏，机箱参数已恢复为默认值:") + QLatin1Char('\r') +
+                        QDir::toNativeSeparators(ConfigFilePath(ctx_)) + QLatin1Char('\r') +
+                        tr("请检查各机箱和测点的参数设置。"),
+                    tr("警告"), MsgIcon::Exclamation);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -193,7 +214,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::ExitCommand() {
-    (void)SaveConfig(ctx_);
+    SaveConfigOrTell();
     SwitchWorkStatusToManual(*link_);
     // Anything still waiting on the boxes gives up at its next check.
     ctx_.StopRequest = true;

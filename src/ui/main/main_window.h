@@ -19,6 +19,7 @@ class QToolBar;
 namespace zt {
 
 struct AppContext;
+enum class ConfigStatus;
 struct BoxSession;
 class Clock;
 class DataGrid;
@@ -150,6 +151,8 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] QString FileCaption() const;
     [[nodiscard]] BoxSession Session();
     void SaveOnClose();
+    void SaveConfigOrTell();
+    void ReportConfigLoad(ConfigStatus status);
     void ShowMessageText(const QString& text, const QString& title, MsgIcon icon);
     void RunPendingFirstActivation();
     void CurveWindowClosed();

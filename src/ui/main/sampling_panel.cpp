@@ -170,7 +170,10 @@ QGroupBox* SamplingPanel::BuildButtonFrame() {
     buttonStack_->addWidget(CmdSample_);
     buttonStack_->addWidget(CmdStopSample_);
     connect(CmdSample_, &QPushButton::clicked, this, &SamplingPanel::SampleRequested);
-    connect(CmdStopSample_, &QPushButton::clicked, this, [this] { ctx_.StopRequest = true; });
+    connect(CmdStopSample_, &QPushButton::clicked, this, [this] {
+        ctx_.StopRequest = true;
+        emit StopRequested();
+    });
     ShowStopButton(false);
     return box;
 }

@@ -55,6 +55,8 @@ class SamplingPanel : public QWidget {
 
   signals:
     void SampleRequested();
+    // The stop button of a timed run; StopRequest is set already.
+    void StopRequested();
     void DescriptionChosen(int index);
 
   private:

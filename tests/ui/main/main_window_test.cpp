@@ -80,6 +80,27 @@ TEST_F(MainWindowStart, AFailedPortIsReportedAndNoSearchRuns) {
     EXPECT_TRUE(window->Toolbar()->isEnabled());
 }
 
+TEST_F(MainWindowStart, ADataFolderThatCannotBeMadeIsReported) {
+    QFile blocker(Path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    ctx.DataFolder = blocker.fileName() + QStringLiteral("/data");
+    Start();
+    ASSERT_FALSE(panel->messages.empty());
+    EXPECT_TRUE(panel->messages[0].text.startsWith(QStringLiteral("无法建立数据文件夹:\r")));
+    EXPECT_TRUE(panel->messages[0].text.contains(QStringLiteral("blocker/data")));
+}
+
+TEST_F(MainWindowStart, ADamagedConfigurationFileIsReported) {
+    ASSERT_TRUE(QDir().mkpath(ctx.DataFolder));
+    QFile config(ctx.DataFolder + QStringLiteral("/4610.ztc"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("not a configuration file");
+    config.close();
+    Start();
+    ASSERT_EQ(panel->messages.size(), 1u);
+    EXPECT_TRUE(panel->messages[0].text.startsWith(QStringLiteral("配置文件已损坏")));
+}
+
 using MainWindowGrid = MainWindowTest;
 
 TEST_F(MainWindowGrid, LabelsBoxRowsAndMovesTheSelectionMark) {

@@ -128,6 +128,29 @@ TEST_F(MeasureCommands, TimedSamplingStoresEveryPassAndRestoresTheButtons) {
     EXPECT_TRUE(window->CaptionText().contains(QStringLiteral("定时-3")));
 }
 
+TEST_F(MeasureCommands, TheStopButtonEndsTheCountdownAtOnce) {
+    StartTwoBoxes();
+    Balance();
+    NewFile("stopped.TST");
+    Find<QRadioButton>("OptSample(1)")->setChecked(true);
+    Find<QComboBox>("TimeCombo")->setEditText(QStringLiteral("10"));
+    Find<QLineEdit>("TxtNum")->setText(QStringLiteral("3"));
+    int wakesAtStop = -1;
+    panel->onStatusText = [&](const QString& text) {
+        // The first second of the countdown to the second pass.
+        if (wakesAtStop >= 0 || !text.startsWith(QStringLiteral("等待下一次采样"))) return;
+        const int before = clock.Wakes();
+        window->Sampling()->StopButton()->click();
+        wakesAtStop = clock.Wakes() - before;
+    };
+    Sample(QStringLiteral("定时"));
+    // The wait asleep until its next second is woken, not left to notice it then.
+    EXPECT_EQ(wakesAtStop, 1);
+    EXPECT_EQ(ctx.SampleCount, 1);
+    EXPECT_FALSE(ctx.BusyFlag);
+    EXPECT_FALSE(window->Sampling()->StopButton()->isVisible());
+}
+
 TEST_F(MeasureCommands, TimedSamplingNeedsARecordedTest) {
     StartTwoBoxes();
     Find<QRadioButton>("OptSample(1)")->setChecked(true);
