@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "link/clock.h"
 #include "link/serial_transport.h"
@@ -21,6 +22,18 @@ QString LockPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) dir = QDir::tempPath();
     return dir + QStringLiteral("/zt4610.lock");
+}
+
+// The settings store belongs to the window thread; the line thread's port asks it there
+// for the device of a port number, each time it opens the port.
+QString DeviceOnWindowThread(const zt::SettingsStore& settings, int portNo) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return settings.PortDevice(portNo);
+    QString device;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { device = settings.PortDevice(portNo); },
+        Qt::BlockingQueuedConnection);
+    return device;
 }
 
 }  // namespace
@@ -40,9 +53,12 @@ int main(int argc, char** argv) {
     ctx.DataFolder = zt::DefaultDataFolder();
     zt::SettingsStore settings;
     auto clock = zt::MakeRealClock();
-    zt::SerialTransport transport([&settings](int n) { return settings.PortDevice(n); });
-
-    zt::MainWindow window(ctx, zt::MainServices{settings, *clock, transport});
+    zt::MainServices services{settings, *clock};
+    services.makeTransport = [&settings]() -> std::unique_ptr<zt::Transport> {
+        return std::make_unique<zt::SerialTransport>(
+            [&settings](int n) { return DeviceOnWindowThread(settings, n); });
+    };
+    zt::MainWindow window(ctx, std::move(services));
     window.Startup();
     window.show();
     const int rc = QApplication::exec();

@@ -1,4 +1,5 @@
 // The commands that work on the boxes: search, balance, balance download and sampling.
+// Each starts its operation on the line and finishes on the window thread once it ended.
 
 #include "data_grid.h"
 #include "link/box_session.h"
@@ -14,38 +15,41 @@
 namespace zt {
 
 void MainWindow::FindBoxesCommand() {
-    if (ctx_.BusyFlag) return;
-    BoxSession s = Session();
-    if (FindBoxes(s)) {
-        SetFlxGrdContents();
-        ShowBoxStates();
-    }
-    UpdateSampleFrames();
-    UpdateCommandState();
+    if (ctx_.BusyFlag || line_->Busy()) return;
+    auto searched = std::make_shared<bool>(false);
+    (void)RunOnLine([searched](BoxSession& s) { *searched = FindBoxes(s); },
+                    [this, searched] {
+                        if (*searched) {
+                            SetFlxGrdContents();
+                            ShowBoxStates();
+                        }
+                        UpdateSampleFrames();
+                        UpdateCommandState();
+                    });
 }
 
 void MainWindow::BalanceCommand() {
-    if (ctx_.BusyFlag) return;
+    if (ctx_.BusyFlag || line_->Busy()) return;
     const std::optional<BalanceOptions> options = dialogs_->AskBalanceOptions(this);
-    BoxSession s = Session();
-    (void)zt::BalanceCommand(s, options);
-    UpdateCommandState();
+    (void)RunOnLine([options](BoxSession& s) { (void)zt::BalanceCommand(s, options); },
+                    [this] { UpdateCommandState(); });
 }
 
 void MainWindow::SendDownCommand() {
-    if (ctx_.BusyFlag) return;
-    BoxSession s = Session();
-    (void)BalanceDownload(s);
-    UpdateSampleFrames();
-    UpdateCommandState();
+    if (ctx_.BusyFlag || line_->Busy()) return;
+    (void)RunOnLine([](BoxSession& s) { (void)BalanceDownload(s); },
+                    [this] {
+                        UpdateSampleFrames();
+                        UpdateCommandState();
+                    });
 }
 
 void MainWindow::SampleCommand() {
-    if (ctx_.BusyFlag) return;
-    BoxSession s = Session();
+    if (ctx_.BusyFlag || line_->Busy()) return;
     // The command ends with the activation handling, whose rule for save-as, print and
     // export must have the last word.
-    (void)zt::SampleCommand(s, sampling_->Values());
+    (void)RunOnLine(
+        [request = sampling_->Values()](BoxSession& s) { (void)zt::SampleCommand(s, request); });
 }
 
 }  // namespace zt

@@ -122,8 +122,15 @@ void MainWindow::ContinueTestCommand() {
         ShowMessageText(tr("未打开任何工程，操作无效!"), tr("警告"), MsgIcon::Information);
         return;
     }
-    BoxSession s = Session();
-    if (CheckBoxStates(s) != 1) return;
+    if (line_->Busy()) return;
+    auto code = std::make_shared<int>(0);
+    (void)RunOnLine([code](BoxSession& s) { *code = CheckBoxStates(s); },
+                    [this, code] {
+                        if (*code == 1) ContinueCheckedTest();
+                    });
+}
+
+void MainWindow::ContinueCheckedTest() {
     ShowMessageText(tr("机箱号检查通过，如需继续测试，请执行平衡下传操作!"), tr("继续测试操作提示"),
                     MsgIcon::Information);
     ctx_.AppState = AppStateCode::Recording;

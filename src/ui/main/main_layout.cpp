@@ -14,7 +14,6 @@
 #include "compute/rosette_rows.h"
 #include "data_grid.h"
 #include "lamp_grid.h"
-#include "link/clock.h"
 #include "main_window.h"
 #include "measure/transfer.h"
 #include "model/app_context.h"
@@ -69,8 +68,9 @@ void MainWindow::BuildCentral() {
     lay->addWidget(ledFrame);
     sampling_ = new SamplingPanel(ctx_, PanelControl_);
     connect(sampling_, &SamplingPanel::SampleRequested, this, &MainWindow::SampleCommand);
-    // The run's wait is asleep until its next second: wake it, so the stop is at once.
-    connect(sampling_, &SamplingPanel::StopRequested, this, [this] { clock_.Wake(); });
+    // The run's wait is asleep until its next second: the line wakes it, so the stop is
+    // at once.
+    connect(sampling_, &SamplingPanel::StopRequested, this, [this] { line_->RequestStop(); });
     connect(sampling_, &SamplingPanel::DescriptionChosen, this, &MainWindow::ChooseDescription);
     lay->addWidget(sampling_);
     lay->addStretch(1);

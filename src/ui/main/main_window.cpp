@@ -50,6 +50,7 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
       settings_(services.settings),
       clock_(services.clock),
       transport_(services.transport),
+      makeTransport_(std::move(services.makeTransport)),
       dialogs_(services.dialogs),
       showSplash_(services.showSplash) {
     InitMainResources();
@@ -58,10 +59,16 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
         ownDialogs_ = std::make_unique<WidgetDialogs>();
         dialogs_ = ownDialogs_.get();
     }
-    link_ = std::make_unique<SerialLink>(transport_, clock_, ctx_);
     windowPanel_ = std::make_unique<WindowPanel>(*this);
     panel_ = windowPanel_.get();
+    const auto panel = [this] { return panel_; };
+    if (makeTransport_)
+        line_ = std::make_unique<LineThread>(ctx_, panel, makeTransport_,
+                                             [] { return MakeRealClock(); });
+    else
+        line_ = std::make_unique<LineThread>(ctx_, panel, *transport_, clock_);
     waitBox_ = new WaitBox(ctx_, this);
+    connect(waitBox_, &WaitBox::CancelRequested, this, [this] { line_->RequestCancel(); });
     BuildMenus();
     BuildToolbar();
     BuildCentral();
@@ -76,7 +83,10 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
     resize(TwipsToPixels(15600), TwipsToPixels(11250));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The line's last calls to the window must find it whole.
+    line_->Shutdown();
+}
 
 OperatorPanel& MainWindow::WidgetPanel() {
     return *windowPanel_;
@@ -86,8 +96,16 @@ void MainWindow::SetPanel(OperatorPanel* panel) {
     panel_ = panel ? panel : windowPanel_.get();
 }
 
-BoxSession MainWindow::Session() {
-    return BoxSession{ctx_, *link_, clock_, *panel_};
+bool MainWindow::RunOnLine(LineThread::Operation op, std::function<void()> after) {
+    return line_->Run(std::move(op), std::move(after));
+}
+
+Transport* MainWindow::ProbeTransport() {
+    if (!makeTransport_) return transport_;
+    // Made on the window thread, where the port dialog tries the port: the line's own
+    // transport belongs to the line thread.
+    if (!probeTransport_) probeTransport_ = makeTransport_();
+    return probeTransport_.get();
 }
 
 void MainWindow::Startup() {
@@ -136,22 +154,23 @@ void MainWindow::Startup() {
     Toolbar1_->setEnabled(false);
     SetStatusText(CompanyText());
     ctx_.DotString = settings_.DotString();
-    (void)link_->OpenLink(*panel_);
+    (void)line_->RunAndWait([](BoxSession& s) { (void)s.link.OpenLink(s.panel); });
     startupDone_ = true;
 }
 
 void MainWindow::OnActivate() {
     if (FirstActivation_ && startupDone_) {
         FirstActivation_ = false;
-        BoxSession s = Session();
-        StartupSearch(s);
-        Toolbar1_->setEnabled(true);
-        UpdateCommandState();
-        UpdateSampleFrames();
-        if (ctx_.WorkingBoxCount > 0) {
-            ShowBoxStates();
-            RelayOut();
-        }
+        (void)RunOnLine([](BoxSession& s) { StartupSearch(s); },
+                        [this] {
+                            Toolbar1_->setEnabled(true);
+                            UpdateCommandState();
+                            UpdateSampleFrames();
+                            if (ctx_.WorkingBoxCount > 0) {
+                                ShowBoxStates();
+                                RelayOut();
+                            }
+                        });
     }
     ApplyFreshSampleRule();
 }
@@ -201,12 +220,11 @@ void MainWindow::ReportConfigLoad(ConfigStatus status) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     SaveOnClose();
-    if (ctx_.BusyFlag) {
+    if (ctx_.BusyFlag || line_->Busy()) {
         event->ignore();
         return;
     }
-    SwitchWorkStatusToManual(*link_);
-    if (ctx_.LinkOpen) link_->CloseLink();
+    line_->Shutdown();
     const QList<QWidget*> tops = QApplication::topLevelWidgets();
     for (auto it = tops.crbegin(); it != tops.crend(); ++it)
         if (*it != this && (*it)->isVisible()) (*it)->close();
@@ -215,10 +233,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ExitCommand() {
     SaveConfigOrTell();
-    SwitchWorkStatusToManual(*link_);
-    // Anything still waiting on the boxes gives up at its next check.
-    ctx_.StopRequest = true;
-    ctx_.SearchCancel = true;
+    // Anything still waiting on the boxes gives up at once; then the boxes go back to
+    // local work and the port is closed.
+    line_->Shutdown();
     QCoreApplication::exit(0);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "link/operator_panel.h"
+#include "link/transport.h"
+#include "measure/line_thread.h"
 
 class QAction;
 class QActionGroup;
@@ -29,18 +31,22 @@ class LampGrid;
 class MessageLog;
 class ModalDialogs;
 class SamplingPanel;
-class SerialLink;
 class SettingsStore;
-class Transport;
 class WaitBox;
 class WindowPanel;
 
 struct MainServices {
     SettingsStore& settings;
+    // The window's clock: what it shows and stores as now. With a transport factory the
+    // line thread makes a clock of its own for the line's waits.
     Clock& clock;
-    Transport& transport;
+    // Tests: the operations run on the window thread, on this transport and clock.
+    Transport* transport = nullptr;
     ModalDialogs* dialogs = nullptr;  // null: the real dialogs
     bool showSplash = true;
+    // The program: the operations run on a line thread, which makes its transport with
+    // this (and port dialogs make one to try a port); then transport stays null.
+    LineThread::TransportFactory makeTransport{};
 };
 
 class MainWindow : public QMainWindow {
@@ -61,6 +67,7 @@ class MainWindow : public QMainWindow {
     void SetPanel(OperatorPanel* panel);
 
     [[nodiscard]] AppContext& Context() { return ctx_; }
+    [[nodiscard]] LineThread& Line() { return *line_; }
     [[nodiscard]] DataGrid* Grid() const { return grid_; }
     [[nodiscard]] LampGrid* Lamps() const { return lamps_; }
     [[nodiscard]] SamplingPanel* Sampling() const { return sampling_; }
@@ -148,8 +155,13 @@ class MainWindow : public QMainWindow {
     void PlaceViewGround();
     void ApplyFreshSampleRule();
     void OpenFileProcess();
+    void ContinueCheckedTest();
     [[nodiscard]] QString FileCaption() const;
-    [[nodiscard]] BoxSession Session();
+    // Runs a box operation on the line; after runs on the window thread once it ended.
+    // False (nothing runs) while another one is running.
+    bool RunOnLine(LineThread::Operation op, std::function<void()> after = {});
+    // The transport a port dialog tries a port with.
+    [[nodiscard]] Transport* ProbeTransport();
     void SaveOnClose();
     void SaveConfigOrTell();
     void ReportConfigLoad(ConfigStatus status);
@@ -160,11 +172,13 @@ class MainWindow : public QMainWindow {
     AppContext& ctx_;
     SettingsStore& settings_;
     Clock& clock_;
-    Transport& transport_;
+    Transport* transport_;
+    LineThread::TransportFactory makeTransport_;
+    std::unique_ptr<Transport> probeTransport_;
     std::unique_ptr<ModalDialogs> ownDialogs_;
     ModalDialogs* dialogs_;
     bool showSplash_;
-    std::unique_ptr<SerialLink> link_;
+    std::unique_ptr<LineThread> line_;
     std::unique_ptr<WindowPanel> windowPanel_;
     OperatorPanel* panel_ = nullptr;
 

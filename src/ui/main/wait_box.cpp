@@ -32,6 +32,7 @@ WaitBox::WaitBox(AppContext& ctx, QWidget* parent)
     cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         ctx_.SearchCancel = true;
+        emit CancelRequested();
         CloseBox();
     });
     setFixedSize(248, 130);

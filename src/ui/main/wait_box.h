@@ -28,6 +28,10 @@ class WaitBox : public QDialog {
     [[nodiscard]] bool SecondLineShown() const;
     [[nodiscard]] bool CancelShown() const;
 
+  signals:
+    // The cancel button; SearchCancel is set already.
+    void CancelRequested();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;

@@ -126,7 +126,7 @@ void WindowPanel::RefreshSamplingPanels() {
 }
 
 PortChoice WindowPanel::ChoosePort(int currentPortNo) {
-    PortDialog dlg(currentPortNo, &window_.transport_, &window_.settings_, window_.Panel(),
+    PortDialog dlg(currentPortNo, window_.ProbeTransport(), &window_.settings_, window_.Panel(),
                    &window_);
     if (dlg.exec() != QDialog::Accepted) return {false, currentPortNo};
     return {true, dlg.ChosenPort()};

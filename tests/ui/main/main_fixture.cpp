@@ -78,7 +78,7 @@ sim::SimBox& MainWindowTest::AddBox(int jh, sim::BoxState state) {
 
 void MainWindowTest::Start() {
     window = std::make_unique<MainWindow>(
-        ctx, MainServices{*settings, clock, *transport, &dialogs, false});
+        ctx, MainServices{*settings, clock, transport.get(), &dialogs, false});
     panel = std::make_unique<ScriptPanel>(window->WidgetPanel());
     window->SetPanel(panel.get());
     window->resize(1040, 750);

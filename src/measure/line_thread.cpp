@@ -1,0 +1,183 @@
+#include "line_thread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "line_panel.h"
+#include "link/clock.h"
+#include "link/protocol.h"
+#include "link/serial_link.h"
+#include "link/transport.h"
+
+namespace zt {
+namespace {
+
+// What an operation owns of the application state. The window's view (display mode,
+// decimals, grid mode, curves, saving) and the run controls stay the window's.
+void PublishState(const AppContext& from, AppContext& to, bool withPass) {
+    to.BoxTable = from.BoxTable;
+    to.WorkingBoxes = from.WorkingBoxes;
+    to.WorkingBoxCount = from.WorkingBoxCount;
+    to.BoxMask = from.BoxMask;
+    to.BalanceTime = from.BalanceTime;
+    to.SelectedBoxPos = from.SelectedBoxPos;
+    to.TestFileName = from.TestFileName;
+    to.DefinedFile = from.DefinedFile;
+    to.SampleCount = from.SampleCount;
+    to.AppState = from.AppState;
+    to.HeaderText = from.HeaderText;
+    to.HeaderWord = from.HeaderWord;
+    to.LinkOpen = from.LinkOpen;
+    to.BusyFlag = from.BusyFlag;
+    to.BalanceNeeded = from.BalanceNeeded;
+    to.FreshSampleFlag = from.FreshSampleFlag;
+    to.ComPortNo = from.ComPortNo;
+    if (!withPass) return;
+    to.SampleBlocks = from.SampleBlocks;
+    to.CurrentSampleNo = from.CurrentSampleNo;
+}
+
+}  // namespace
+
+LineThread::LineThread(AppContext& ctx, PanelSource panel, Transport& transport, Clock& clock)
+    : ctx_(ctx), panel_(std::move(panel)), transport_(&transport), clock_(&clock) {
+    link_ = std::make_unique<SerialLink>(*transport_, *clock_, lineCtx_);
+    bridge_ = std::make_unique<LinePanel>(*this);
+}
+
+LineThread::LineThread(AppContext& ctx, PanelSource panel, TransportFactory makeTransport,
+                       ClockFactory makeClock)
+    : ctx_(ctx), panel_(std::move(panel)) {
+    bridge_ = std::make_unique<LinePanel>(*this);
+    Start(makeTransport, makeClock);
+}
+
+LineThread::~LineThread() {
+    Shutdown();
+}
+
+void LineThread::Start(const TransportFactory& makeTransport, const ClockFactory& makeClock) {
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("line"));
+    worker_ = new QObject;
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start();
+    RunOnLine(
+        [&] {
+            ownTransport_ = makeTransport();
+            ownClock_ = makeClock();
+            transport_ = ownTransport_.get();
+            clock_ = ownClock_.get();
+            link_ = std::make_unique<SerialLink>(*transport_, *clock_, lineCtx_);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void LineThread::RunOnLine(const std::function<void()>& f, Qt::ConnectionType type) {
+    QMetaObject::invokeMethod(worker_, f, type);
+}
+
+bool LineThread::Run(Operation op, std::function<void()> done) {
+    if (busy_ || !link_) return false;
+    busy_ = true;
+    // The operation's own copy: whatever the window does from now on stays out of it.
+    lineCtx_ = ctx_;
+    auto body = [this, op = std::move(op), done = std::move(done)] {
+        BoxSession s{lineCtx_, *link_, *clock_, *bridge_};
+        op(s);
+        if (Threaded())
+            QMetaObject::invokeMethod(
+                this, [this, done] { Finish(done); }, Qt::QueuedConnection);
+        else
+            Finish(done);
+    };
+    if (Threaded())
+        RunOnLine(body, Qt::QueuedConnection);
+    else
+        body();
+    return true;
+}
+
+void LineThread::Finish(const std::function<void()>& done) {
+    PublishState(lineCtx_, ctx_, true);
+    busy_ = false;
+    if (done) done();
+}
+
+bool LineThread::RunAndWait(const Operation& task) {
+    if (busy_) return false;
+    bool finished = false;
+    QEventLoop loop;
+    if (!Run(task, [&] {
+            finished = true;
+            loop.quit();
+        }))
+        return false;
+    if (!finished) loop.exec();
+    return true;
+}
+
+void LineThread::OnWindow(bool withPass, const std::function<void(OperatorPanel&)>& f) {
+    const auto call = [&] {
+        PublishState(lineCtx_, ctx_, withPass);
+        OperatorPanel* panel = shutDown_ ? nullptr : panel_();
+        if (panel != nullptr) f(*panel);
+    };
+    if (Threaded() && QThread::currentThread() == thread_)
+        QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+    else
+        call();
+}
+
+void LineThread::RequestStop() {
+    ctx_.StopRequest = true;
+    const auto stop = [this] {
+        lineCtx_.StopRequest = true;
+        if (clock_) clock_->Wake();
+    };
+    if (Threaded())
+        RunOnLine(stop, Qt::QueuedConnection);
+    else
+        stop();
+}
+
+void LineThread::RequestCancel() {
+    ctx_.SearchCancel = true;
+    const auto cancel = [this] {
+        lineCtx_.SearchCancel = true;
+        if (clock_) clock_->Wake();
+    };
+    if (Threaded())
+        RunOnLine(cancel, Qt::QueuedConnection);
+    else
+        cancel();
+}
+
+void LineThread::Shutdown() {
+    if (shutDown_) return;
+    RequestStop();
+    RequestCancel();
+    shutDown_ = true;
+    // The operation's calls to the window are still answered (with defaults) while it
+    // ends; only then does the line go quiet.
+    while (busy_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    (void)RunAndWait([](BoxSession& s) {
+        SwitchWorkStatusToManual(s.link);
+        if (s.link.LinkOpen()) s.link.CloseLink();
+    });
+    if (!Threaded()) return;
+    // The port belongs to the line thread: it is closed and destroyed there.
+    RunOnLine(
+        [this] {
+            link_.reset();
+            ownTransport_.reset();
+            ownClock_.reset();
+        },
+        Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+}
+
+}  // namespace zt

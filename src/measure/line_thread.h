@@ -1,0 +1,97 @@
+#pragma once
+// The line thread: the one place where box operations run. It owns the transport, the
+// link and the line's clock, so the window never waits on the line: it starts an
+// operation and hears of it through the operator panel, whose calls are handed to the
+// window thread.
+//
+// An operation works on the line's own copy of the application state, taken when it
+// starts. At every panel call the state the operation owns (boxes, test file count,
+// flags) is published into the window's state, on the window thread and while the
+// operation waits for that call, so the window never reads half of a change; the blocks
+// of a pass are published only with the calls that show a pass. Nothing the window does
+// meanwhile — browsing, switching the display — reaches the operation.
+//
+// For tests the operations may run on the caller's thread instead, on a transport and a
+// clock the test owns (the simulated line and the virtual clock); everything else stays
+// the same.
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "link/box_session.h"
+#include "model/app_context.h"
+
+namespace zt {
+
+class Clock;
+class LinePanel;
+class OperatorPanel;
+class SerialLink;
+class Transport;
+
+class LineThread : public QObject {
+    Q_OBJECT
+  public:
+    using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+    using ClockFactory = std::function<std::unique_ptr<Clock>()>;
+    using PanelSource = std::function<OperatorPanel*()>;
+    using Operation = std::function<void(BoxSession&)>;
+
+    // Operations run on the caller's thread, on this transport and clock.
+    LineThread(AppContext& ctx, PanelSource panel, Transport& transport, Clock& clock);
+    // Operations run on a thread of their own, which makes its transport and clock there
+    // (a serial port belongs to the thread that created it).
+    LineThread(AppContext& ctx, PanelSource panel, TransportFactory makeTransport,
+               ClockFactory makeClock);
+    ~LineThread() override;
+    LineThread(const LineThread&) = delete;
+    LineThread& operator=(const LineThread&) = delete;
+
+    // True from Run until its done callback has been called.
+    [[nodiscard]] bool Busy() const { return busy_; }
+    [[nodiscard]] bool Threaded() const { return thread_ != nullptr; }
+
+    // Runs op on the line; then, on the window thread, publishes the state it left and
+    // calls done. Refused (false) while another operation runs.
+    bool Run(Operation op, std::function<void()> done = {});
+    // Runs a short task (opening the port, local work) and returns when it has ended; the
+    // window's events go on meanwhile. Only when no operation runs.
+    bool RunAndWait(const Operation& task);
+
+    // The stop button of a timed run, and the cancel button of the wait box: they reach
+    // the running operation at once, waking its wait.
+    void RequestStop();
+    void RequestCancel();
+
+    // Ends the running operation (stop and cancel; panel calls get their default answers
+    // from now on), switches the boxes to local work, closes the port and ends the thread.
+    void Shutdown();
+
+  private:
+    friend class LinePanel;
+
+    void Start(const TransportFactory& makeTransport, const ClockFactory& makeClock);
+    void RunOnLine(const std::function<void()>& f, Qt::ConnectionType type);
+    void Finish(const std::function<void()>& done);
+    // Runs f on the window thread with the operation's state published first; while the
+    // line waits for it, nothing changes that state.
+    void OnWindow(bool withPass, const std::function<void(OperatorPanel&)>& f);
+
+    AppContext& ctx_;
+    PanelSource panel_;
+    AppContext lineCtx_;
+    std::unique_ptr<Transport> ownTransport_;
+    std::unique_ptr<Clock> ownClock_;
+    Transport* transport_ = nullptr;
+    Clock* clock_ = nullptr;
+    std::unique_ptr<SerialLink> link_;
+    std::unique_ptr<LinePanel> bridge_;
+    QThread* thread_ = nullptr;
+    QObject* worker_ = nullptr;  // lives on the line thread; queued calls run there
+    bool busy_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace zt
