@@ -14,6 +14,7 @@ packages=(
   socat xvfb xauth xdotool imagemagick
   desktop-file-utils
   unzip
+  locales
 )
 
 missing=()

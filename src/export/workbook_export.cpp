@@ -1,7 +1,9 @@
 #include "workbook_export.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -20,6 +22,34 @@ constexpr double kTimeWidth = 20;
 constexpr double kNoteWidth = 24;
 constexpr double kValueWidth = 11;
 constexpr lxw_col_t kLastWideColumn = 160;
+
+// libxlsxwriter prints its doubles (column widths, margins, number cells) with printf,
+// which follows the locale Qt took from the environment: under de_DE a width comes out
+// "20,7109375" and strict readers refuse the file. The C numeric locale is put in force
+// on the writing thread alone, for as long as the workbook is being written.
+class CNumbersOnThisThread {
+  public:
+    CNumbersOnThisThread() {
+        const locale_t current = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+        if (current) c_ = newlocale(LC_NUMERIC_MASK, "C", current);
+        if (c_) {
+            previous_ = uselocale(c_);
+        } else if (current) {
+            freelocale(current);
+        }
+    }
+    ~CNumbersOnThisThread() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+  private:
+    locale_t c_ = nullptr;
+    locale_t previous_ = nullptr;
+};
 
 // The workbook being written under a passing name beside its target. Whatever way the
 // export ends, nothing but a complete workbook is left behind.
@@ -102,6 +132,13 @@ QStringList RowOf(const AppContext& sample, int box, bool rosettes, DisplayModeC
 
 ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayModeCode mode,
                           const StatusSink& status) {
+    // Dated by its data rather than by the clock, the same test gives the same workbook
+    // byte for byte, whenever and wherever it is exported.
+    lxw_doc_properties properties{};
+    properties.created =
+        static_cast<time_t>(QFileInfo(ctx.TestFileName).lastModified().toSecsSinceEpoch());
+    if (workbook_set_properties(book, &properties) != LXW_NO_ERROR)
+        return ExportStatus::WriteFailed;
     const bool rosettes = mode == DisplayModeCode::Rosettes;
     std::vector<lxw_worksheet*> sheets;
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
@@ -133,6 +170,7 @@ ExportStatus ExportSpreadsheet(const AppContext& ctx, const QString& chosenPath,
     if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
     const QString path = WorkbookPath(chosenPath);
     if (!MayReplace(path)) return ExportStatus::WriteFailed;
+    const CNumbersOnThisThread cNumbers;
     PartialWorkbook part(path);
     if (!part.Book()) return ExportStatus::WriteFailed;
     const ExportStatus filled = FillWorkbook(ctx, part.Book(), mode, status);
