@@ -17,27 +17,14 @@ struct Elements {
     bool ok = false;
 };
 
-int16_t ElementPoint(const BoxParams& box, size_t k, int i) {
-    switch (i) {
-        case 0:
-            return box.RosettePoint1[k];
-        case 1:
-            return box.RosettePoint2[k];
-        case 2:
-            return box.RosettePoint3[k];
-        default:
-            return box.RosettePoint4[k];
-    }
-}
-
 Elements ReadElements(const BoxParams& box, const SampleBlock& block, size_t k, int n) {
     Elements el;
     for (int i = 0; i < n; ++i) {
         // Stored 1-based; a 0 (or a value a damaged file brought in) names no point. A
         // point the box does not measure holds no reading of this pass, only what its slot
         // kept (a zero, or a reading from before the range was narrowed).
-        const int point = ElementPoint(box, k, i) - 1;
-        if (point < 0 || point >= kPointSlots) return el;
+        const int point = RosetteElementPoint(box, static_cast<int>(k), i);
+        if (point < 0) return el;
         if (point < box.FirstPoint || point > box.LastPoint) return el;
         const auto j = static_cast<size_t>(point);
         if (block.Readings[j] == kOverflowMark || box.Unbalanced[j] == 1) return el;
@@ -109,6 +96,16 @@ QString RosetteTypeName(int type) {
 int RosetteElementCount(int type) {
     static constexpr int kCounts[] = {2, 3, 3, 4, 4};
     return IsRosetteType(type) ? kCounts[type - 1] : 0;
+}
+
+int RosetteElementPoint(const BoxParams& box, int k, int i) {
+    if (k < 0 || k >= kRosetteGroups) return -1;
+    const auto kk = static_cast<size_t>(k);
+    const std::array<int16_t, 4> stored = {box.RosettePoint1[kk], box.RosettePoint2[kk],
+                                           box.RosettePoint3[kk], box.RosettePoint4[kk]};
+    if (i < 0 || i >= 4) return -1;
+    const int point = stored[static_cast<size_t>(i)] - 1;  // stored 1-based
+    return point >= 0 && point < kPointSlots ? point : -1;
 }
 
 int DefinedRosetteCount(const BoxParams& box) {

@@ -25,6 +25,9 @@ struct RosetteResult {
 [[nodiscard]] QString RosetteTypeName(int type);
 // Gauges of a type: 2, 3, 3, 4, 4; 0 for other types.
 [[nodiscard]] int RosetteElementCount(int type);
+// The measuring point (0-based) of element i (0..3) of rosette group k (0..19), or -1
+// when the stored number names no point of the record.
+[[nodiscard]] int RosetteElementPoint(const BoxParams& box, int k, int i);
 // Rosette groups of a box with a type of 1..5: one grid row each.
 [[nodiscard]] int DefinedRosetteCount(const BoxParams& box);
 
