@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   unzip
   locales
+  python3
 )
 
 missing=()
