@@ -40,6 +40,18 @@ bool HasValue(CsvState state) {
     return state == CsvState::Ok || state == CsvState::AlarmHigh || state == CsvState::AlarmLow;
 }
 
+CsvState StateOfAlarm(PointAlarm alarm) {
+    switch (alarm) {
+        case PointAlarm::High:
+            return CsvState::AlarmHigh;
+        case PointAlarm::Low:
+            return CsvState::AlarmLow;
+        case PointAlarm::None:
+            break;
+    }
+    return CsvState::Ok;
+}
+
 // The state of a point with its reading and the measured value made from it. Not
 // balanced wins over an overflow, and both over an alarm, as on the grid.
 CsvState StateOfPoint(const BoxParams& box, int point, float reading, float measured) {
@@ -55,15 +67,7 @@ CsvState StateOfPoint(const BoxParams& box, int point, float reading, float meas
     }
     if (std::isnan(reading)) return CsvState::NotANumber;
     if (!std::isfinite(measured)) return CsvState::OutOfRange;
-    switch (EvaluateAlarm(box, point, reading)) {
-        case PointAlarm::High:
-            return CsvState::AlarmHigh;
-        case PointAlarm::Low:
-            return CsvState::AlarmLow;
-        case PointAlarm::None:
-            break;
-    }
-    return CsvState::Ok;
+    return StateOfAlarm(EvaluateAlarm(box, point, reading));
 }
 
 // The first element that has no value gives the rosette its state; then an element in
@@ -79,15 +83,7 @@ CsvState StateOfRosette(const BoxParams& box, const SampleBlock& block, int k, b
         if (!HasValue(state)) return state;
     }
     if (!valid) return CsvState::NoResult;
-    switch (RosetteAlarm(box, block, k)) {
-        case PointAlarm::High:
-            return CsvState::AlarmHigh;
-        case PointAlarm::Low:
-            return CsvState::AlarmLow;
-        case PointAlarm::None:
-            break;
-    }
-    return CsvState::Ok;
+    return StateOfAlarm(RosetteAlarm(box, block, k));
 }
 
 void AppendText(QByteArray& out, const QString& text) {

@@ -128,10 +128,7 @@ TEST_F(CsvExportTest, RosetteResultsWithTheirExtras) {
     BoxParams& b = ctx.BoxTable[1];
     b.BridgeMode[0] = 1;
     const auto define = [&b](int k, int type, std::array<int16_t, 3> points) {
-        b.RosetteType[k] = static_cast<int16_t>(type);
-        b.RosettePoint1[k] = points[0];
-        b.RosettePoint2[k] = points[1];
-        b.RosettePoint3[k] = points[2];
+        DefineRosette(b, k, type, points);
     };
     define(0, 2, {1, 2, 3});
     define(2, 1, {5, 6, 0});

@@ -171,10 +171,7 @@ TEST_F(WorkbookExportTest, RosetteSheets) {
     SetUpBoxes(ctx, {0, 1});
     BoxParams& b = ctx.BoxTable[0];
     const auto define = [&b](int k, int type, std::array<int16_t, 3> points) {
-        b.RosetteType[k] = static_cast<int16_t>(type);
-        b.RosettePoint1[k] = points[0];
-        b.RosettePoint2[k] = points[1];
-        b.RosettePoint3[k] = points[2];
+        DefineRosette(b, k, type, points);
     };
     define(0, 2, {1, 2, 3});
     define(3, 1, {5, 6, 0});
