@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "model/box_table.h"
@@ -141,31 +142,64 @@ int Run() {
     if (!MakeTest(timed, dir.filePath(QStringLiteral("timed.TST")), kBoxCount, kMaxSampleCount,
                   true))
         return 1;
+    AppContext varied = timed;
+    varied.DotString = QStringLiteral("0.000");
     const QString textPath = dir.filePath(QStringLiteral("big.TXT"));
+    const QString csvPath = dir.filePath(QStringLiteral("big.csv"));
+    using Export = ExportStatus (*)(const AppContext&, const QString&, DisplayModeCode, bool,
+                                    const StatusSink&);
     const struct {
         const char* name;
         const AppContext& test;
         DisplayModeCode mode;
         bool replace;  // over the export before, instead of a new file as cp writes
-    } texts[] = {
-        {"text export, all samples, strain", big, DisplayModeCode::Strain, false},
-        {"text export, all samples, stress", big, DisplayModeCode::Stress, false},
-        {"text export, strain, over the previous export", big, DisplayModeCode::Strain, true},
-        {"text export, strain, a different note every pass", timed, DisplayModeCode::Strain, false},
+        Export write;
+        const QString& path;
+    } exports[] = {
+        {"text export, all samples, strain", big, DisplayModeCode::Strain, false, ExportText,
+         textPath},
+        {"text export, all samples, stress", big, DisplayModeCode::Stress, false, ExportText,
+         textPath},
+        {"text export, strain, over the previous export", big, DisplayModeCode::Strain, true,
+         ExportText, textPath},
+        {"text export, strain, a different note every pass", timed, DisplayModeCode::Strain, false,
+         ExportText, textPath},
+        {"text export, varied, stress", varied, DisplayModeCode::Stress, false, ExportText,
+         textPath},
+        {"text export, varied, measured 0.000", varied, DisplayModeCode::Measured, false,
+         ExportText, textPath},
+        {"CSV export, varied, strain", varied, DisplayModeCode::Strain, false, ExportCsv, csvPath},
+        {"CSV export, varied, measured", varied, DisplayModeCode::Measured, false, ExportCsv,
+         csvPath},
+        {"CSV export, varied, rosettes", varied, DisplayModeCode::Rosettes, false, ExportCsv,
+         csvPath},
     };
-    for (const auto& text : texts) {
+    for (const auto& e : exports) {
         double best = 1e9, cpu = 0;
         for (int k = 0; k < kRuns; ++k) {
-            if (!text.replace) QFile::remove(textPath);
+            if (!e.replace) QFile::remove(e.path);
             const auto t = Clock::now();
             const double cpuBefore = CpuSeconds();
-            if (ExportText(text.test, textPath, text.mode, true) != ExportStatus::Ok) return 1;
+            if (e.write(e.test, e.path, e.mode, true, {}) != ExportStatus::Ok) return 1;
             const double seconds = SecondsSince(t);
             if (seconds < best) best = seconds, cpu = CpuSeconds() - cpuBefore;
         }
-        Report(text.name, best);
-        std::printf("%-52s %9.1f x cp   (%lld bytes written, %.3f s of CPU)\n", "", best / cp,
-                    static_cast<long long>(QFileInfo(textPath).size()), cpu);
+        Report(e.name, best);
+        std::printf("%-52s %9.1f x cp   %5.2f x cp + fdatasync   (%lld bytes written, %.3f s "
+                    "of CPU)\n",
+                    "", best / cp, best / synced, static_cast<long long>(QFileInfo(e.path).size()),
+                    cpu);
+    }
+    QFile::remove(csvPath);
+
+    for (const auto& [name, mode] :
+         {std::pair{"workbook export, 16 x 32767 varied, strain", DisplayModeCode::Strain},
+          std::pair{"workbook export, 16 x 32767 varied, measured", DisplayModeCode::Measured}}) {
+        const auto t = Clock::now();
+        const ExportStatus s =
+            ExportSpreadsheet(varied, dir.filePath(QStringLiteral("varied.xlsx")), mode);
+        Report(name, SecondsSince(t));
+        if (s != ExportStatus::Ok) return 1;
     }
 
     AppContext four;

@@ -205,6 +205,25 @@ if [ -n "${status[$p]:-}" ]; then
         row "text export of 16 × 32767 samples, $mode" "$(or_na "$t" s)" "≤ 5 × cp" \
             "$reference" "$r" "$(verdict "$r" 5)"
     done
+    # The varied test: a different note on every pass, measured values with decimals.
+    for mode in stress "measured 0.000"; do
+        t=$(nth $p "text export, varied, $mode" 1)
+        r=$(ratio "$t" "${cpsync:-$cp}")
+        row "text export of a varied 16 × 32767 test, $mode" "$(or_na "$t" s)" "≤ 2 × cp" \
+            "$reference" "$r" "$(verdict "$r" 2)"
+    done
+    text=$(nth $p "text export, strain, a different note every pass" 1)
+    for mode in strain measured rosettes; do
+        t=$(nth $p "CSV export, varied, $mode" 1)
+        r=$(ratio "$t" "$text")
+        row "CSV export of a varied 16 × 32767 test, $mode" "$(or_na "$t" s)" \
+            "≤ 3 × text export" "text export, strain, same test $(or_na "$text" s)" "$r" \
+            "$(verdict "$r" 3)"
+    done
+    for mode in strain measured; do
+        limit_row "workbook export of a varied 16 × 32767 test, $mode" \
+            "$(nth $p "workbook export, 16 x 32767 varied, $mode" 1)" s 5
+    done
     for mode in strain rosettes; do
         limit_row "workbook export of 4 × 5000 samples, $mode" \
             "$(nth $p "workbook export, 4 x 5000, $mode" 1)" s 10

@@ -14,6 +14,8 @@ packages=(
   socat xvfb xauth xdotool imagemagick
   desktop-file-utils
   unzip
+  locales
+  python3
 )
 
 missing=()

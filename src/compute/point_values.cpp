@@ -48,7 +48,11 @@ float StressOfStrain(const BoxParams& box, float strain, int point) {
 }  // namespace
 
 float MeasuredValue(const BoxParams& box, const SampleBlock& block, int point) {
-    return MeasuredOf(block.Readings[static_cast<size_t>(point)], StrainFactor(box, point));
+    return MeasuredValue(box, point, block.Readings[static_cast<size_t>(point)]);
+}
+
+float MeasuredValue(const BoxParams& box, int point, float reading) {
+    return MeasuredOf(reading, StrainFactor(box, point));
 }
 
 float IntegerStrain(const BoxParams& box, const SampleBlock& block, int point) {
@@ -78,11 +82,15 @@ float BoxPointValues::Stress(const SampleBlock& block, int point) const {
 }
 
 PointState PointStateOf(const BoxParams& box, const SampleBlock& block, int point) {
+    if (point < 0 || point >= kPointSlots) return PointState::Outside;
+    return PointStateOf(box, point, block.Readings[static_cast<size_t>(point)]);
+}
+
+PointState PointStateOf(const BoxParams& box, int point, float reading) {
     if (point < box.FirstPoint || point > box.LastPoint || point < 0 || point >= kPointSlots)
         return PointState::Outside;
-    const auto j = static_cast<size_t>(point);
-    if (box.Unbalanced[j] == 1) return PointState::Unbalanced;
-    if (block.Readings[j] == kOverflowMark) return PointState::Overflow;
+    if (box.Unbalanced[static_cast<size_t>(point)] == 1) return PointState::Unbalanced;
+    if (reading == kOverflowMark) return PointState::Overflow;
     return PointState::Value;
 }
 

@@ -37,6 +37,8 @@ struct PointText {
 [[nodiscard]] float IntegerStress(const BoxParams& box, const SampleBlock& block, int point);
 // Reading times the strain factor, not rounded.
 [[nodiscard]] float MeasuredValue(const BoxParams& box, const SampleBlock& block, int point);
+// The same for a reading of the point given on its own.
+[[nodiscard]] float MeasuredValue(const BoxParams& box, int point, float reading);
 
 // MeasuredValue, IntegerStrain and IntegerStress of points 0..9 of one box record, with
 // their strain factors worked out once: for the exports, which convert every stored block
@@ -56,6 +58,8 @@ class BoxPointValues {
 
 // The state MakePointText gives a point, without making its text.
 [[nodiscard]] PointState PointStateOf(const BoxParams& box, const SampleBlock& block, int point);
+// The same for a reading of the point given on its own.
+[[nodiscard]] PointState PointStateOf(const BoxParams& box, int point, float reading);
 
 // The text of point 0..9 in a display mode: strain with "0", stress through
 // FormatScientific, measured value with dotString. The rosette mode has no point

@@ -1,6 +1,7 @@
 #include "rosette.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "point_values.h"
@@ -17,27 +18,14 @@ struct Elements {
     bool ok = false;
 };
 
-int16_t ElementPoint(const BoxParams& box, size_t k, int i) {
-    switch (i) {
-        case 0:
-            return box.RosettePoint1[k];
-        case 1:
-            return box.RosettePoint2[k];
-        case 2:
-            return box.RosettePoint3[k];
-        default:
-            return box.RosettePoint4[k];
-    }
-}
-
 Elements ReadElements(const BoxParams& box, const SampleBlock& block, size_t k, int n) {
     Elements el;
     for (int i = 0; i < n; ++i) {
         // Stored 1-based; a 0 (or a value a damaged file brought in) names no point. A
         // point the box does not measure holds no reading of this pass, only what its slot
         // kept (a zero, or a reading from before the range was narrowed).
-        const int point = ElementPoint(box, k, i) - 1;
-        if (point < 0 || point >= kPointSlots) return el;
+        const int point = RosetteElementPoint(box, static_cast<int>(k), i);
+        if (point < 0) return el;
         if (point < box.FirstPoint || point > box.LastPoint) return el;
         const auto j = static_cast<size_t>(point);
         if (block.Readings[j] == kOverflowMark || box.Unbalanced[j] == 1) return el;
@@ -68,13 +56,30 @@ Pqr MeanHalfDifferenceShear(int type, const std::array<float, 4>& e) {
     }
 }
 
-RosetteResult Principal(int type, const std::array<float, 4>& e, float g, float mu) {
-    RosetteResult res;
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+// Von Mises from the principal stresses, in double: the squares of large stresses would
+// lose their last digits in float.
+void AddStressExtras(const RosetteResult& res, RosetteExtras& x) {
+    const double s1 = res.Sigma1;
+    const double s2 = res.Sigma2;
+    x.SigmaVm = static_cast<float>(std::sqrt(std::max(0.0, s1 * s1 - s1 * s2 + s2 * s2)));
+    const double larger = std::fabs(s2) > std::fabs(s1) ? s2 : s1;
+    x.SigmaVmSigned = larger < 0 ? -x.SigmaVm : x.SigmaVm;
+}
+
+FullRosetteResult Principal(int type, const std::array<float, 4>& e, float g, float mu) {
+    FullRosetteResult full;
+    RosetteResult& res = full.Result;
+    RosetteExtras& x = full.Extras;
     if (type == 1) {
         res.Eps1 = e[0];
         res.Eps2 = e[1];
         res.Sigma1 = g * (res.Eps1 + mu * res.Eps2) / (1 - mu * mu);
         res.Sigma2 = g * (res.Eps2 + mu * res.Eps1) / (1 - mu * mu);
+        x.MohrCentre = (e[0] + e[1]) / 2;
+        x.MohrRadius = std::fabs(e[0] - e[1]) / 2;
+        x.Phi = e[0] >= e[1] ? 0.0f : 90.0f;
     } else {
         Pqr v = MeanHalfDifferenceShear(type, e);
         const float s = std::sqrt(v.q * v.q + v.r * v.r);
@@ -85,12 +90,19 @@ RosetteResult Principal(int type, const std::array<float, 4>& e, float g, float 
         res.Sigma1 = mean + shear;
         res.Sigma2 = mean - shear;
         res.TauMax = shear;
+        x.MohrCentre = v.p;
+        x.MohrRadius = s;
+        // The strain at angle θ from element 1 is P + Q cos 2θ + R sin 2θ: largest at
+        // 2θ = atan2(R, Q). Both signs count here, which ψ's arctangent of R / Q loses.
+        const double phi = 0.5 * std::atan2(double{v.r}, double{v.q}) * kDegreesPerRadian;
+        x.Phi = static_cast<float>(phi < 0 ? phi + 180.0 : phi);
         // Q = 0 puts the principal direction at 45 degrees; the sign of R picks which.
         if (std::fabs(v.q) < kMinQ) v.q = v.q > 0 ? kMinQ : -kMinQ;
         res.Psi = 0.5f * std::atan(v.r / v.q) * 180.0f / kPi;
     }
+    AddStressExtras(res, x);
     res.Valid = true;
-    return res;
+    return full;
 }
 
 }  // namespace
@@ -111,6 +123,16 @@ int RosetteElementCount(int type) {
     return IsRosetteType(type) ? kCounts[type - 1] : 0;
 }
 
+int RosetteElementPoint(const BoxParams& box, int k, int i) {
+    if (k < 0 || k >= kRosetteGroups) return -1;
+    const auto kk = static_cast<size_t>(k);
+    const std::array<int16_t, 4> stored = {box.RosettePoint1[kk], box.RosettePoint2[kk],
+                                           box.RosettePoint3[kk], box.RosettePoint4[kk]};
+    if (i < 0 || i >= 4) return -1;
+    const int point = stored[static_cast<size_t>(i)] - 1;  // stored 1-based
+    return point >= 0 && point < kPointSlots ? point : -1;
+}
+
 int DefinedRosetteCount(const BoxParams& box) {
     int n = 0;
     for (int k = 0; k < kRosetteGroups; ++k)
@@ -119,6 +141,10 @@ int DefinedRosetteCount(const BoxParams& box) {
 }
 
 RosetteResult ComputeRosette(const BoxParams& box, const SampleBlock& block, int k) {
+    return ComputeFullRosette(box, block, k).Result;
+}
+
+FullRosetteResult ComputeFullRosette(const BoxParams& box, const SampleBlock& block, int k) {
     if (k < 0 || k >= kRosetteGroups) return {};
     const auto kk = static_cast<size_t>(k);
     const int type = box.RosetteType[kk];

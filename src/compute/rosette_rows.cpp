@@ -12,6 +12,17 @@ QString RosetteRow::GridText(int column) const {
     return value.isEmpty() ? QStringLiteral("------") : value;
 }
 
+float RosetteRow::Number(int i) const {
+    const float values[kRosetteValueCount] = {Result.Eps1,   Result.Eps2,   Result.Sigma1,
+                                              Result.Sigma2, Result.TauMax, Result.Psi};
+    return i >= 0 && i < kRosetteValueCount ? values[i] : 0.0f;
+}
+
+QString RosetteValuePattern(int i) {
+    if (i < 2) return QStringLiteral("#0");
+    return i < 5 ? QStringLiteral("#0.0#") : QStringLiteral("0.0#");
+}
+
 std::optional<RosetteRow> MakeRosetteRow(int box, const BoxParams& params, const SampleBlock& block,
                                          int k) {
     if (k < 0 || k >= kRosetteGroups) return std::nullopt;
@@ -26,17 +37,10 @@ std::optional<RosetteRow> MakeRosetteRow(int box, const BoxParams& params, const
     row.TypeName = RosetteTypeName(type);
     row.Result = ComputeRosette(params, block, k);
     if (!row.Result.Valid) return row;
-    const QString strain = QStringLiteral("#0");
-    const QString stress = QStringLiteral("#0.0#");
-    row.Values[0] = FormatNumber(row.Result.Eps1, strain);
-    row.Values[1] = FormatNumber(row.Result.Eps2, strain);
-    row.Values[2] = FormatNumber(row.Result.Sigma1, stress);
-    row.Values[3] = FormatNumber(row.Result.Sigma2, stress);
     // Two gauges at right angles know their principal directions: no shear, no angle.
-    if (type != 1) {
-        row.Values[4] = FormatNumber(row.Result.TauMax, stress);
-        row.Values[5] = FormatNumber(row.Result.Psi, QStringLiteral("0.0#"));
-    }
+    const int shown = type == 1 ? 4 : kRosetteValueCount;
+    for (int i = 0; i < shown; ++i)
+        row.Values[static_cast<size_t>(i)] = FormatNumber(row.Number(i), RosetteValuePattern(i));
     return row;
 }
 

@@ -14,6 +14,10 @@ namespace zt {
 inline constexpr int kRosetteValueCount = 6;  // ε1, ε2, σ1, σ2, τ_Max, ψ
 inline constexpr int kRosetteGridColumns = 2 + kRosetteValueCount;
 
+// The pattern of value i (0..5) of a row: "#0" for ε1 and ε2, "#0.0#" for σ1, σ2 and
+// τ_Max, "0.0#" for ψ.
+[[nodiscard]] QString RosetteValuePattern(int i);
+
 struct RosetteRow {
     int Box = 0;    // box number 0..15
     int Index = 0;  // rosette group 0..19
@@ -26,6 +30,8 @@ struct RosetteRow {
     // how the workbook leaves its cell.
     std::array<QString, kRosetteValueCount> Values;
 
+    // Value i (0..5) of Result as a number: ε1, ε2, σ1, σ2, τ_Max, ψ.
+    [[nodiscard]] float Number(int i) const;
     // Column 0..7 of the data grid: label, name, then the values with "------" for each
     // one the row has not.
     [[nodiscard]] QString GridText(int column) const;

@@ -44,6 +44,7 @@ void ExportFile::Append(const QByteArray& bytes) {
         // Large blocks (the lines of a box) go out as they are, without a copy.
         Flush();
         if (ok_) ok_ = file_.write(bytes) == bytes.size();
+        StartWriteBack(bytes.size());
         return;
     }
     pending_.append(bytes);
@@ -52,7 +53,19 @@ void ExportFile::Append(const QByteArray& bytes) {
 
 void ExportFile::Flush() {
     if (ok_ && !pending_.isEmpty()) ok_ = file_.write(pending_) == pending_.size();
+    StartWriteBack(pending_.size());
     pending_.clear();
+}
+
+// Starts putting the bytes on the disk every few megabytes: Commit has to wait for all
+// of them, and the disk is then busy while the next lines are made instead of after the
+// last.
+void ExportFile::StartWriteBack(qint64 written) {
+    unsynced_ += written;
+    if (ok_ && unsynced_ >= kWriteBackSize) {
+        (void)::sync_file_range(file_.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsynced_ = 0;
+    }
 }
 
 void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
@@ -69,14 +82,7 @@ void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
         offset += n;
         left -= n;
     }
-    // Start putting the bytes on the disk every few megabytes: Commit has to wait for all
-    // of them, and the disk is then busy while the next lines are made instead of after
-    // the last.
-    unsynced_ += bytes.size();
-    if (ok_ && unsynced_ >= kWriteBackSize) {
-        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        unsynced_ = 0;
-    }
+    StartWriteBack(bytes.size());
 }
 
 void ExportFile::Truncate(qint64 size) {

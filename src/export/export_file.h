@@ -42,6 +42,7 @@ class ExportFile {
 
   private:
     void Flush();
+    void StartWriteBack(qint64 written);
 
     QSaveFile file_;
     QByteArray pending_;

@@ -12,17 +12,60 @@ namespace {
 
 constexpr int kChunk = 1 << 16;
 
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A number as the file format writes it, with a dot decimal and never a comma: digits,
+// an optional fraction, an optional exponent. Checked by hand: a large workbook holds
+// millions of them.
+bool IsNumberText(QStringView text) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        return i > from;
+    };
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    };
+    sign();
+    if (!digits()) return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        (void)digits();
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        sign();
+        if (!digits()) return false;
+    }
+    return i == text.size();
+}
+
+// The attributes the writer fills with doubles: column widths, row heights, margins,
+// font sizes.
+bool HoldsNumber(QStringView attribute) {
+    static constexpr const char16_t* kNumbers[] = {u"width",  u"ht",     u"left",
+                                                   u"right",  u"top",    u"bottom",
+                                                   u"header", u"footer", u"defaultRowHeight",
+                                                   u"sz"};
+    for (const char16_t* name : kNumbers)
+        if (attribute == name) return true;
+    return false;
+}
+
 // Follows an XML part as it inflates: complete when its root element has closed and
-// nothing but a lack of further data has stopped the reader.
+// nothing but a lack of further data has stopped the reader. The numbers in it must read
+// as numbers: a writer under a comma-decimal locale gives a file that looks whole but
+// that strict readers refuse.
 class XmlCompleteness {
   public:
     void Add(const char* data, int n) {
         reader_.addData(QByteArray(data, n));
-        while (!reader_.atEnd()) {
-            const auto token = reader_.readNext();
-            if (token == QXmlStreamReader::StartElement) ++depth_;
-            if (token == QXmlStreamReader::EndElement && --depth_ == 0) rootClosed_ = true;
-        }
+        while (!reader_.atEnd() && !broken_)
+            Follow(reader_.readNext());
         if (reader_.error() != QXmlStreamReader::PrematureEndOfDocumentError && reader_.hasError())
             broken_ = true;
     }
@@ -30,10 +73,39 @@ class XmlCompleteness {
     [[nodiscard]] bool Complete() const { return rootClosed_ && !broken_; }
 
   private:
+    void Follow(QXmlStreamReader::TokenType token) {
+        switch (token) {
+            case QXmlStreamReader::StartElement:
+                ++depth_;
+                for (const QXmlStreamAttribute& a : reader_.attributes())
+                    if (HoldsNumber(a.name()) && !IsNumberText(a.value())) broken_ = true;
+                if (reader_.name() == u"c") {
+                    const QStringView type = reader_.attributes().value(QStringLiteral("t"));
+                    numberCell_ = type.isEmpty() || type == u"n";
+                }
+                inNumber_ = numberCell_ && reader_.name() == u"v";
+                value_.clear();
+                break;
+            case QXmlStreamReader::Characters:
+                if (inNumber_) value_ += reader_.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (inNumber_ && !IsNumberText(value_)) broken_ = true;
+                inNumber_ = false;
+                if (--depth_ == 0) rootClosed_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+
     QXmlStreamReader reader_;
     int depth_ = 0;
     bool rootClosed_ = false;
     bool broken_ = false;
+    bool numberCell_ = false;  // within a cell that holds a number
+    bool inNumber_ = false;    // within that cell's value
+    QString value_;
 };
 
 // Inflates the current member; true when it inflated whole, its checksum matched and,

@@ -49,12 +49,24 @@ QStringList PointSheetHead(int box, const BoxParams& params) {
     return head;
 }
 
-QStringList PointSheetRow(const BoxParams& params, const SampleBlock& block, DisplayModeCode mode,
+WorkbookRow PointSheetRow(const BoxParams& params, const SampleBlock& block, DisplayModeCode mode,
                           const QString& dotString) {
-    QStringList row{FormatOleDate(block.SampleTime, DatePattern::Slashed),
-                    StoredNoteText(block.SampleNote)};
-    for (const int p : ListedPoints(params))
-        row.append(MakePointText(params, block, p, mode, dotString).ExportText());
+    WorkbookRow row{
+        DateCell(block.SampleTime, QStringLiteral("yyyy/m/d hh:mm:ss"), DatePattern::Slashed),
+        WorkbookCell::Text(StoredNoteText(block.SampleNote))};
+    for (const int p : ListedPoints(params)) {
+        const PointText text = MakePointText(params, block, p, mode, dotString);
+        if (text.State != PointState::Value) {
+            row.push_back(WorkbookCell::Text(text.ExportText()));
+        } else if (mode == DisplayModeCode::Stress) {
+            row.push_back(ScientificCell(IntegerStress(params, block, p), text.Value));
+        } else if (mode == DisplayModeCode::Measured) {
+            row.push_back(PatternCell(MeasuredValue(params, block, p), dotString, text.Value));
+        } else {
+            row.push_back(
+                PatternCell(IntegerStrain(params, block, p), QStringLiteral("0"), text.Value));
+        }
+    }
     return row;
 }
 
@@ -74,14 +86,19 @@ QStringList RosetteSheetHead(const BoxParams& params) {
     return head;
 }
 
-QStringList RosetteSheetRow(int box, const BoxParams& params, const SampleBlock& block) {
-    QStringList row{FormatOleDate(block.SampleTime, DatePattern::Dashed)};
+WorkbookRow RosetteSheetRow(int box, const BoxParams& params, const SampleBlock& block) {
+    WorkbookRow row{
+        DateCell(block.SampleTime, QStringLiteral("yyyy-mm-dd hh:mm:ss"), DatePattern::Dashed)};
     for (int k = 0; k < kRosetteGroups; ++k) {
         const std::optional<RosetteRow> r = MakeRosetteRow(box, params, block, k);
         if (!r) continue;
-        row.append(QString());
-        for (const QString& v : r->Values)
-            row.append(v);
+        row.push_back({});
+        for (int i = 0; i < kRosetteValueCount; ++i) {
+            const QString& shown = r->Values[static_cast<size_t>(i)];
+            row.push_back(shown.isEmpty()
+                              ? WorkbookCell{}
+                              : PatternCell(r->Number(i), RosetteValuePattern(i), shown));
+        }
     }
     return row;
 }

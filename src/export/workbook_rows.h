@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/app_context.h"
+#include "workbook_cells.h"
 
 namespace zt {
 
@@ -24,18 +25,20 @@ namespace zt {
 [[nodiscard]] std::vector<int> ListedPoints(const BoxParams& params);
 // "采样时间", "试验状态", then " 3- 5" for box number 2, point 4, and so on.
 [[nodiscard]] QStringList PointSheetHead(int box, const BoxParams& params);
-// The time in " YYYY/M/D HH:MM", the note as stored, then the listed points as the exports
-// write them ("nobalance", "overflow" or the value of the mode).
-[[nodiscard]] QStringList PointSheetRow(const BoxParams& params, const SampleBlock& block,
+// The time to the second ("yyyy/m/d hh:mm:ss"), the note as stored, then the listed
+// points: "nobalance", "overflow", or the value of the mode as a number shown as the
+// text export writes it.
+[[nodiscard]] WorkbookRow PointSheetRow(const BoxParams& params, const SampleBlock& block,
                                         DisplayModeCode mode, const QString& dotString);
 
 // A box without rosette groups of type 1..5 gets an empty rosette sheet.
 [[nodiscard]] bool HasRosetteSheet(const BoxParams& params);
 // "采样时间", then per defined group its type name and the six value heads.
 [[nodiscard]] QStringList RosetteSheetHead(const BoxParams& params);
-// The time in "YYYY-MM-DD HH:MM:SS", then per defined group an empty cell and its six
-// values; the cells of a value the rosette has not stay empty.
-[[nodiscard]] QStringList RosetteSheetRow(int box, const BoxParams& params,
+// The time ("yyyy-mm-dd hh:mm:ss"), then per defined group an empty cell and its six
+// values as numbers shown as the grid writes them; the cells of a value the rosette has
+// not stay empty.
+[[nodiscard]] WorkbookRow RosetteSheetRow(int box, const BoxParams& params,
                                           const SampleBlock& block);
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <initializer_list>
 #include <ostream>
 
@@ -60,6 +61,15 @@ inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hoo
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
     return StoreTest(ctx, path, passes, [](AppContext&, int) {});
+}
+
+// Rosette group k of a box: its type and the 1-based points of its first three gauges.
+inline void DefineRosette(BoxParams& box, int k, int type, std::array<int16_t, 3> points) {
+    const auto kk = static_cast<size_t>(k);
+    box.RosetteType[kk] = static_cast<int16_t>(type);
+    box.RosettePoint1[kk] = points[0];
+    box.RosettePoint2[kk] = points[1];
+    box.RosettePoint3[kk] = points[2];
 }
 
 // A value line made the plain way, text by text from the general functions: what the

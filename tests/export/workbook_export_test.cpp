@@ -87,11 +87,20 @@ TEST_F(WorkbookExportTest, PointSheetsNamesHeadsAndRows) {
     for (const SheetCells& sheet : sheets)
         EXPECT_EQ(sheet.RowCount(), 4) << sheet.name.toStdString();
     EXPECT_EQ(sheets[0].Row(2).mid(0, 3),
-              Strings({" 2025/12/9 12:01", "pass 1               ", "1000"}));
-    EXPECT_EQ(sheets[1].Row(2), Strings({" 2025/12/9 12:01", "pass 1               ", "1021",
+              Strings({"2025/12/9 12:01:00", "pass 1               ", "1000"}));
+    EXPECT_EQ(sheets[1].Row(2), Strings({"2025/12/9 12:01:00", "pass 1               ", "1021",
                                          "1024", "nobalance", "1026"}));
-    EXPECT_EQ(sheets[1].Row(3), Strings({" 2025/12/9 12:02", "pass 2               ", "2021",
+    EXPECT_EQ(sheets[1].Row(3), Strings({"2025/12/9 12:02:00", "pass 2               ", "2021",
                                          "overflow", "nobalance", "2026"}));
+    // Times and values are numbers a spreadsheet computes with; the rest are texts.
+    EXPECT_EQ(sheets[1].numbers.value({2, 3}), 1021);
+    EXPECT_EQ(sheets[1].formats.value({2, 3}), QStringLiteral("0"));
+    EXPECT_NEAR(sheets[1].numbers.value({3, 1}), 46000.5 + 2 / 1440.0, 1e-9);
+    for (const int col : {1, 3, 6})
+        EXPECT_TRUE(sheets[1].IsNumber(2, col)) << col;
+    for (const int col : {2, 5})
+        EXPECT_FALSE(sheets[1].IsNumber(2, col)) << col;
+    EXPECT_FALSE(sheets[1].IsNumber(3, 4));  // overflow
 }
 
 TEST_F(WorkbookExportTest, StressAndMeasuredSheetsCarryTheirModeTexts) {
@@ -107,15 +116,62 @@ TEST_F(WorkbookExportTest, StressAndMeasuredSheetsCarryTheirModeTexts) {
     EXPECT_EQ(Export(ctx, Mode::Measured).at(0).Row(2).mid(2), Strings({"100.0", "-37.0"}));
 }
 
+// Each value cell is a number whose format shows what the text export writes for it,
+// read back through the format as a spreadsheet would show it.
+TEST_F(WorkbookExportTest, ValueCellsAreNumbersShownAsTheirTexts) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0});
+    BoxParams& box = ctx.BoxTable[0];
+    box.BridgeMode[0] = 1;
+    box.Correction[4] = 0.001f;  // small measured values
+    const std::array<float, kBoxPoints> readings = {100,    -37,  0,  4980,     -4980,
+                                                    499975, 1234, -1, 12345.6f, -0.4f};
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 1, [&](AppContext& c, int) {
+        std::copy(readings.begin(), readings.end(), c.SampleBlocks[0].Readings.begin());
+    }));
+    const struct {
+        Mode mode;
+        const char* dotString;
+        std::vector<int> textCells;  // points whose cell stays a text
+    } cases[] = {
+        {Mode::Strain, "0", {}},
+        {Mode::Stress, "0", {}},  // 996 and 99995 keep "10.0E02", "10.0E04"
+        {Mode::Measured, "0.00", {}},
+        {Mode::Measured, "0", {}},  // -0.4 shows 0, not -0
+        {Mode::Measured, "0.0###", {}},
+        {Mode::Measured, "0.0 mm", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // no digit pattern
+    };
+    for (const auto& c : cases) {
+        ctx.DotString = QString::fromUtf8(c.dotString);
+        const std::vector<SheetCells> sheets = Export(ctx, c.mode);
+        ASSERT_EQ(sheets.size(), 1u);
+        for (int p = 0; p < kBoxPoints; ++p) {
+            const QString text =
+                MakePointText(box, ctx.SampleBlocks[0], p, c.mode, ctx.DotString).ExportText();
+            const bool isText =
+                std::find(c.textCells.begin(), c.textCells.end(), p) != c.textCells.end();
+            EXPECT_EQ(sheets[0].At(2, 3 + p), text)
+                << "mode " << static_cast<int>(c.mode) << ", " << c.dotString << ", point " << p;
+            EXPECT_EQ(sheets[0].IsNumber(2, 3 + p), !isText) << c.dotString << ", point " << p;
+        }
+    }
+    // The number is the value in full, not its text.
+    ctx.DotString = QStringLiteral("0.00");
+    const SheetCells measured = Export(ctx, Mode::Measured).at(0);
+    EXPECT_EQ(measured.numbers.value({2, 11}), 12345.6);  // the float's shortest digits
+    EXPECT_EQ(measured.formats.value({2, 11}), QStringLiteral("0.00"));
+    const SheetCells stress = Export(ctx, Mode::Stress).at(0);
+    EXPECT_EQ(stress.numbers.value({2, 6}), 996);
+    EXPECT_EQ(stress.formats.value({2, 6}), QStringLiteral("\"10.0E02\""));
+    EXPECT_EQ(stress.formats.value({2, 3}), QStringLiteral("0.0E-00"));
+}
+
 TEST_F(WorkbookExportTest, RosetteSheets) {
     AppContext ctx;
     SetUpBoxes(ctx, {0, 1});
     BoxParams& b = ctx.BoxTable[0];
     const auto define = [&b](int k, int type, std::array<int16_t, 3> points) {
-        b.RosetteType[k] = static_cast<int16_t>(type);
-        b.RosettePoint1[k] = points[0];
-        b.RosettePoint2[k] = points[1];
-        b.RosettePoint3[k] = points[2];
+        DefineRosette(b, k, type, points);
     };
     define(0, 2, {1, 2, 3});
     define(3, 1, {5, 6, 0});
@@ -142,6 +198,12 @@ TEST_F(WorkbookExportTest, RosetteSheets) {
                                                             : QStringLiteral("2025-12-09 12:02:00")}
                                        << Strings({"", "112", "-112", "17.47", "-17.47", "17.47",
                                                    "13.28", "", "300", "-100", "59.03", "-3.47"})));
+        EXPECT_TRUE(sheets[0].IsNumber(row, 1));
+        EXPECT_EQ(sheets[0].formats.value({row, 1}), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+        const QStringList formats = {"#0", "#0", "#0.0#", "#0.0#", "#0.0#", "0.0#"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(sheets[0].formats.value({row, 3 + i}), formats[i]) << i;
+        EXPECT_NEAR(sheets[0].numbers.value({row, 3}), 111.8034, 1e-4);  // shown 112
     }
     EXPECT_EQ(sheets[0].RowCount(), 3);
     EXPECT_EQ(sheets[1].name, QStringLiteral("2号机箱"));

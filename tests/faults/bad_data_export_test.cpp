@@ -161,7 +161,8 @@ TEST_F(BadDataExport, PointSheetsHoldOnlyStateWords) {
             for (int n = 1; n <= kPasses; ++n) {
                 const QStringList row = sheet.Row(1 + n);
                 ASSERT_EQ(row.size(), 2 + sheets[i].heads.size()) << int(mode) << ' ' << n;
-                EXPECT_EQ(row[0], QStringLiteral(" 2025/12/9 12:0%1").arg(n));
+                EXPECT_EQ(row[0], QStringLiteral("2025/12/9 12:0%1:00").arg(n));
+                EXPECT_TRUE(sheet.IsNumber(1 + n, 1));
                 if (notes[n - 1].isEmpty())
                     EXPECT_TRUE(row[1].endsWith(QString::fromUtf8("黯€"))) << row[1].toStdString();
                 else

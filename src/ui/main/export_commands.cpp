@@ -7,7 +7,9 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <functional>
+#include <vector>
 
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
@@ -29,20 +31,32 @@ std::optional<ExportTarget> WidgetExportDialogs::AskExportFile(QWidget* parent, 
     QFileDialog dlg(parent, Tr("请指定转换文件存储路径和名称"), folder);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    QStringList filters{Tr("文本文件(*.TXT *.txt)"), Tr("Word文件(*.DOC *.doc)")};
-    const QStringList suffixes{QStringLiteral("TXT"), QStringLiteral("DOC"),
-                               QStringLiteral("xlsx")};
-    if (all) filters << Tr("Excel文件(*.xlsx)");
+    struct Type {
+        QString filter;
+        QString suffix;
+        ExportFileType type;
+    };
+    std::vector<Type> types{
+        {Tr("文本文件(*.TXT *.txt)"), QStringLiteral("TXT"), ExportFileType::Text},
+        {Tr("Word文件(*.DOC *.doc)"), QStringLiteral("DOC"), ExportFileType::Word}};
+    if (all)
+        types.push_back(
+            {Tr("Excel文件(*.xlsx)"), QStringLiteral("xlsx"), ExportFileType::Workbook});
+    types.push_back({Tr("CSV文件(*.csv)"), QStringLiteral("csv"), ExportFileType::Csv});
+    QStringList filters;
+    for (const Type& t : types)
+        filters << t.filter;
     dlg.setNameFilters(filters);
     dlg.selectNameFilter(filters.first());
-    dlg.setDefaultSuffix(suffixes.first());
+    dlg.setDefaultSuffix(types.front().suffix);
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString& filter) {
-        dlg.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.first()));
+        const auto i = std::max<qsizetype>(0, filters.indexOf(filter));
+        dlg.setDefaultSuffix(types[static_cast<size_t>(i)].suffix);
     });
     dlg.selectFile(QStringLiteral("*.TXT"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    const auto type = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
-    return ExportTarget{dlg.selectedFiles().first(), static_cast<ExportFileType>(type)};
+    const auto i = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
+    return ExportTarget{dlg.selectedFiles().first(), types[static_cast<size_t>(i)].type};
 }
 
 bool WidgetExportDialogs::HasPrinter() {
@@ -104,13 +118,14 @@ void ExportCommands::DataToText(int k) {
         dialogs_->AskExportFile(&window_, all, ctx.DataFolder);
     if (!target || target->path.isEmpty()) return;
     if (all && target->type == ExportFileType::Workbook) return ExportWorkbook(target->path);
-    // The Word type gets the same plain text.
+    const StatusSink status = [this](const QString& t) { window_.Panel().SetStatusText(t); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportStatus status =
-        ExportText(ctx, target->path, ctx.DisplayMode, all,
-                   [this](const QString& t) { window_.Panel().SetStatusText(t); });
+    // The Word type gets the same plain text.
+    const ExportStatus written = target->type == ExportFileType::Csv
+                                     ? ExportCsv(ctx, target->path, ctx.DisplayMode, all, status)
+                                     : ExportText(ctx, target->path, ctx.DisplayMode, all, status);
     QApplication::restoreOverrideCursor();
-    if (status != ExportStatus::Ok)
+    if (written != ExportStatus::Ok)
         (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
 }
 

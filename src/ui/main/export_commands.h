@@ -17,7 +17,7 @@ namespace zt {
 
 class MainWindow;
 
-enum class ExportFileType { Text = 0, Word = 1, Workbook = 2 };
+enum class ExportFileType { Text, Word, Workbook, Csv };
 
 struct ExportTarget {
     QString path;
@@ -29,8 +29,8 @@ class ExportDialogs {
   public:
     virtual ~ExportDialogs() = default;
 
-    // The save dialog "请指定转换文件存储路径和名称" starting in `folder`; the workbook type
-    // is offered only with `all`. Nothing when cancelled.
+    // The save dialog "请指定转换文件存储路径和名称" starting in `folder`: text, Word,
+    // workbook (offered only with `all`) and CSV. Nothing when cancelled.
     virtual std::optional<ExportTarget> AskExportFile(QWidget* parent, bool all,
                                                       const QString& folder) = 0;
     // Whether the system has a printer to print on.

@@ -18,6 +18,7 @@
 
 #include "../../export/export_fixture.h"
 #include "../../export/xlsx_read_back.h"
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "main_fixture.h"
 #include "ui/main/data_grid.h"
@@ -131,6 +132,28 @@ TEST_F(ExportCommandsTest, TheSampleOnShowAndTheWordType) {
     EXPECT_EQ(ctx.CurrentSampleNo, 1);
 }
 
+TEST_F(ExportCommandsTest, TheCsvTypeWritesTheModeShownForAllSamplesOrOne) {
+    StartBrowsing(3);
+    window->ChooseDisplayMode(1);
+    Export(1, Path("all.csv"), ExportFileType::Csv);
+    ASSERT_EQ(ExportCsv(ctx, Path("ref.csv"), DisplayModeCode::Stress, true), ExportStatus::Ok);
+    const QByteArray all = testing::FileBytes(Path("all.csv"));
+    EXPECT_EQ(all, testing::FileBytes(Path("ref.csv")));
+    const QList<QByteArray> lines = testing::Lines(all);
+    ASSERT_EQ(lines.size(), 1 + 3 * 2 * 10);
+    EXPECT_TRUE(lines[1].startsWith("1,2025-12-09T12:01:00,加载1,1,1,1- 1,stress,"))
+        << lines[1].toStdString();
+    EXPECT_EQ(window->StatusText(), QStringLiteral("处理文本结束."));
+
+    window->FirstSampleCommand();
+    Export(0, Path("one.csv"), ExportFileType::Csv);
+    const QList<QByteArray> one = testing::Lines(testing::FileBytes(Path("one.csv")));
+    ASSERT_EQ(one.size(), 1 + 2 * 10);
+    EXPECT_TRUE(one[1].startsWith("1,2025-12-09T12:01:00,")) << one[1].toStdString();
+    EXPECT_TRUE(panel->messages.empty());
+    EXPECT_EQ(exportDialogs_.askedAll, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ExportCommandsTest, CancellingWritesNothing) {
     StartBrowsing(2);
     window->MenuItem(QStringLiteral("DataToText(1)"))->trigger();
@@ -176,7 +199,8 @@ TEST_F(ExportCommandsTest, AWorkbookOfAnotherNameIsReplacedOnlyWhenTheOperatorSa
 
 TEST_F(ExportCommandsTest, AFailedExportSaysSo) {
     StartBrowsing(2);
-    for (ExportFileType type : {ExportFileType::Text, ExportFileType::Workbook}) {
+    for (ExportFileType type :
+         {ExportFileType::Text, ExportFileType::Workbook, ExportFileType::Csv}) {
         panel->messages.clear();
         Export(1, Path("gone/x.TXT"), type);
         ASSERT_EQ(panel->messages.size(), 1u);

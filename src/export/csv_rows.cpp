@@ -1,0 +1,270 @@
+#include "csv_rows.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "compute/alarm.h"
+#include "compute/rosette.h"
+#include "export_fields.h"
+#include "model/gbk_text.h"
+#include "workbook_rows.h"
+
+namespace zt {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+struct RosetteQuantity {
+    const char* name;
+    const char* unit;
+    float (*value)(const FullRosetteResult&);
+    bool typeOne;  // two gauges on the principal axes know no shear and no angle ψ
+};
+
+const RosetteQuantity kRosetteQuantities[] = {
+    {"eps1", "με", [](const FullRosetteResult& f) { return f.Result.Eps1; }, true},
+    {"eps2", "με", [](const FullRosetteResult& f) { return f.Result.Eps2; }, true},
+    {"sigma1", "MPa", [](const FullRosetteResult& f) { return f.Result.Sigma1; }, true},
+    {"sigma2", "MPa", [](const FullRosetteResult& f) { return f.Result.Sigma2; }, true},
+    {"tau_max", "MPa", [](const FullRosetteResult& f) { return f.Result.TauMax; }, false},
+    {"psi", "°", [](const FullRosetteResult& f) { return f.Result.Psi; }, false},
+    {"sigma_vm", "MPa", [](const FullRosetteResult& f) { return f.Extras.SigmaVm; }, true},
+    {"sigma_vm_signed", "MPa", [](const FullRosetteResult& f) { return f.Extras.SigmaVmSigned; },
+     true},
+    {"phi", "°", [](const FullRosetteResult& f) { return f.Extras.Phi; }, true},
+    {"mohr_centre", "με", [](const FullRosetteResult& f) { return f.Extras.MohrCentre; }, true},
+    {"mohr_radius", "με", [](const FullRosetteResult& f) { return f.Extras.MohrRadius; }, true},
+};
+
+bool HasValue(CsvState state) {
+    return state == CsvState::Ok || state == CsvState::AlarmHigh || state == CsvState::AlarmLow;
+}
+
+CsvState StateOfAlarm(PointAlarm alarm) {
+    switch (alarm) {
+        case PointAlarm::High:
+            return CsvState::AlarmHigh;
+        case PointAlarm::Low:
+            return CsvState::AlarmLow;
+        case PointAlarm::None:
+            break;
+    }
+    return CsvState::Ok;
+}
+
+// The state of a point with its reading and the measured value made from it. Not
+// balanced wins over an overflow, and both over an alarm, as on the grid.
+CsvState StateOfPoint(const BoxParams& box, int point, float reading, float measured) {
+    switch (PointStateOf(box, point, reading)) {
+        case PointState::Outside:
+            return CsvState::NoResult;
+        case PointState::Unbalanced:
+            return CsvState::Unbalanced;
+        case PointState::Overflow:
+            return CsvState::Overflow;
+        case PointState::Value:
+            break;
+    }
+    if (std::isnan(reading)) return CsvState::NotANumber;
+    if (!std::isfinite(measured)) return CsvState::OutOfRange;
+    return StateOfAlarm(EvaluateAlarm(box, point, reading));
+}
+
+// The first element that has no value gives the rosette its state; then an element in
+// alarm.
+CsvState StateOfRosette(const BoxParams& box, const SampleBlock& block, int k, bool valid) {
+    const int elements = RosetteElementCount(box.RosetteType[static_cast<size_t>(k)]);
+    for (int i = 0; i < elements; ++i) {
+        const int point = RosetteElementPoint(box, k, i);
+        if (point < 0) return CsvState::NoResult;
+        const float reading = block.Readings[static_cast<size_t>(point)];
+        const CsvState state =
+            StateOfPoint(box, point, reading, MeasuredValue(box, point, reading));
+        if (!HasValue(state)) return state;
+    }
+    if (!valid) return CsvState::NoResult;
+    return StateOfAlarm(RosetteAlarm(box, block, k));
+}
+
+void AppendText(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    AppendCsvField(out, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+void AppendInt(QByteArray& out, int v) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    out.append(text, end - text);
+}
+
+// The value of a row and what follows it; a value that came out beyond the float range
+// has none, and says so.
+void AppendValueAndRest(QByteArray& out, float value, CsvState state, const QByteArray& unit) {
+    if (HasValue(state) && !std::isfinite(value)) state = CsvState::OutOfRange;
+    if (HasValue(state)) AppendCsvNumber(out, value);
+    out.append(unit);
+    const std::string_view name = CsvStateName(state);
+    out.append(name.data(), static_cast<qsizetype>(name.size()));
+    out.append(kLineEnd);
+}
+
+}  // namespace
+
+std::string_view CsvStateName(CsvState state) {
+    switch (state) {
+        case CsvState::Ok:
+            return "ok";
+        case CsvState::Overflow:
+            return "overflow";
+        case CsvState::Unbalanced:
+            return "unbalanced";
+        case CsvState::AlarmHigh:
+            return "alarm-high";
+        case CsvState::AlarmLow:
+            return "alarm-low";
+        case CsvState::NotANumber:
+            return "not-a-number";
+        case CsvState::OutOfRange:
+            return "out-of-range";
+        case CsvState::NoResult:
+            break;
+    }
+    return "no-result";
+}
+
+QByteArray CsvHeadLine() {
+    // The mark tells spreadsheet programs the file is UTF-8, not the locale's code page.
+    return QByteArrayLiteral(
+               "\xEF\xBB\xBF"
+               "sample,time,note,box,point,description,quantity,value,unit,state") +
+           kLineEnd;
+}
+
+void AppendCsvField(QByteArray& out, std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        return;
+    }
+    out.append('"');
+    for (const char c : utf8) {
+        if (c == '"') out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+void AppendCsvNumber(QByteArray& out, float value) {
+    char text[64];
+    const float magnitude = std::fabs(value);
+    const bool plain = value == 0 || (magnitude >= 1e-4f && magnitude < 1e15f);
+    const auto end = std::to_chars(text, text + sizeof text, value,
+                                   plain ? std::chars_format::fixed : std::chars_format::scientific)
+                         .ptr;
+    out.append(text, end - text);
+}
+
+QString CsvNoteText(const NoteText& note) {
+    QString text = StoredNoteText(note);
+    text.remove(QChar::ReplacementCharacter);
+    return text.trimmed();
+}
+
+CsvRowMaker::CsvRowMaker(const BoxRecords& table, DisplayModeCode mode)
+    : table_(table), mode_(mode) {
+    const char* quantity = mode == DisplayModeCode::Stress     ? "stress"
+                           : mode == DisplayModeCode::Measured ? "measured"
+                                                               : "strain";
+    values_.reserve(table.size());
+    points_.resize(table.size());
+    for (size_t b = 0; b < table.size(); ++b) {
+        const BoxParams& box = table[b];
+        values_.emplace_back(box);
+        for (const int p : ListedPoints(box)) {
+            PointColumns c;
+            c.point = p;
+            AppendInt(c.pointToQuantity, p + 1);
+            c.pointToQuantity.append(',');
+            AppendText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)].text());
+            c.pointToQuantity.append(',').append(quantity).append(',');
+            c.unit.append(',');
+            if (mode == DisplayModeCode::Measured)
+                AppendText(c.unit, box.Unit[static_cast<size_t>(p)].text());
+            else
+                c.unit.append(mode == DisplayModeCode::Stress ? "MPa" : "με");
+            c.unit.append(',');
+            points_[b].push_back(std::move(c));
+        }
+    }
+}
+
+void CsvRowMaker::Append(QByteArray& out, int sample, int box, const SampleBlock& block) {
+    AppendPrefix(sample, box, block);
+    if (mode_ == DisplayModeCode::Rosettes)
+        AppendRosettes(out, box, block);
+    else
+        AppendPoints(out, box, block);
+}
+
+// The blocks of a pass share their time and mostly their note: each is converted once.
+void CsvRowMaker::AppendPrefix(int sample, int box, const SampleBlock& block) {
+    if (!primed_ || block.SampleTime != lastTime_) {
+        char text[kDateTextCapacity];
+        char* end = dates_.Write(block.SampleTime, DatePattern::Dashed, text);
+        if (end - text > 10 && text[10] == ' ') text[10] = 'T';  // ISO 8601
+        time_ = QByteArray(text, end - text);
+        lastTime_ = block.SampleTime;
+    }
+    if (!primed_ || !(block.SampleNote == lastNote_)) {
+        note_.clear();
+        AppendText(note_, CsvNoteText(block.SampleNote));
+        lastNote_ = block.SampleNote;
+    }
+    primed_ = true;
+    prefix_.clear();
+    AppendInt(prefix_, sample);
+    prefix_.append(',').append(time_).append(',').append(note_).append(',');
+    AppendInt(prefix_, box + 1);
+    prefix_.append(',');
+}
+
+void CsvRowMaker::AppendPoints(QByteArray& out, int box, const SampleBlock& block) {
+    const auto b = static_cast<size_t>(box);
+    const BoxParams& params = table_[b];
+    const BoxPointValues& values = values_[b];
+    for (const PointColumns& c : points_[b]) {
+        const float reading = block.Readings[static_cast<size_t>(c.point)];
+        const float measured = values.Measured(block, c.point);
+        const CsvState state = StateOfPoint(params, c.point, reading, measured);
+        float value = measured;
+        if (HasValue(state) && mode_ == DisplayModeCode::Strain)
+            value = values.Strain(block, c.point);
+        if (HasValue(state) && mode_ == DisplayModeCode::Stress)
+            value = values.Stress(block, c.point);
+        out.append(prefix_).append(c.pointToQuantity);
+        AppendValueAndRest(out, value, state, c.unit);
+    }
+}
+
+void CsvRowMaker::AppendRosettes(QByteArray& out, int box, const SampleBlock& block) {
+    const BoxParams& params = table_[static_cast<size_t>(box)];
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const int type = params.RosetteType[static_cast<size_t>(k)];
+        if (!IsRosetteType(type)) continue;
+        const FullRosetteResult full = ComputeFullRosette(params, block, k);
+        const CsvState state = StateOfRosette(params, block, k, full.Result.Valid);
+        QByteArray group = prefix_;
+        group.append('R');
+        AppendInt(group, k + 1);
+        group.append(',');
+        AppendText(group, RosetteTypeName(type));
+        group.append(',');
+        for (const RosetteQuantity& q : kRosetteQuantities) {
+            if (type == 1 && !q.typeOne) continue;
+            out.append(group).append(q.name).append(',');
+            AppendValueAndRest(out, q.value(full), state,
+                               QByteArray(",") + q.unit + QByteArray(","));
+        }
+    }
+}
+
+}  // namespace zt

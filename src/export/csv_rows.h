@@ -1,0 +1,83 @@
+#pragma once
+// The rows of a CSV export: UTF-8, comma-separated, one row per sample, box, point and
+// quantity, for spreadsheets and data tools that read tidy tables:
+//   sample,time,note,box,point,description,quantity,value,unit,state
+// The quantities are those of a display mode; each value is given in full, with a dot
+// decimal, and is empty where the state says there is none.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "compute/date_format.h"
+#include "compute/point_values.h"
+#include "model/app_context.h"
+
+namespace zt {
+
+// Why a row has the value it has, or none.
+enum class CsvState {
+    Ok,
+    Overflow,
+    Unbalanced,
+    AlarmHigh,
+    AlarmLow,
+    NotANumber,  // the reading is NaN
+    OutOfRange,  // the reading or the value converted from it is beyond the float range
+    NoResult,    // a rosette that cannot be worked out from readings that are all right
+};
+// "ok", "overflow", "unbalanced", "alarm-high", "alarm-low", "not-a-number",
+// "out-of-range", "no-result".
+[[nodiscard]] std::string_view CsvStateName(CsvState state);
+
+// The byte-order mark and the head row.
+[[nodiscard]] QByteArray CsvHeadLine();
+
+// A text as one CSV field: in quotes, with its quotes doubled, when it holds a comma, a
+// quote or a line end.
+void AppendCsvField(QByteArray& out, std::string_view utf8);
+// A float in full (the shortest digits that read back as the same float), dot decimal,
+// no exponent between 1e-4 and 1e15.
+void AppendCsvNumber(QByteArray& out, float value);
+// The note of a block for the CSV: up to a NUL, without the bytes that are no GBK
+// character (half a character cut off by the field's width), blanks trimmed.
+[[nodiscard]] QString CsvNoteText(const NoteText& note);
+
+// Makes the rows of the box records of `table` (which must outlive the maker) in a
+// display mode: strain (whole με), stress (whole MPa) or measured value (in the point's
+// unit) of each point from FirstPoint to LastPoint whose display switch is on, or the
+// results of each rosette group of the rosette mode.
+class CsvRowMaker {
+  public:
+    CsvRowMaker(const BoxRecords& table, DisplayModeCode mode);
+
+    // The rows of box number 0..15 with the readings of block, stored as sample number
+    // `sample`.
+    void Append(QByteArray& out, int sample, int box, const SampleBlock& block);
+
+  private:
+    struct PointColumns {
+        int point = 0;
+        QByteArray pointToQuantity;  // "3,1- 3,strain,"
+        QByteArray unit;             // ",με,"
+    };
+    void AppendPrefix(int sample, int box, const SampleBlock& block);
+    void AppendPoints(QByteArray& out, int box, const SampleBlock& block);
+    void AppendRosettes(QByteArray& out, int box, const SampleBlock& block);
+
+    const BoxRecords& table_;
+    DisplayModeCode mode_;
+    std::vector<BoxPointValues> values_;             // one per record of the table
+    std::vector<std::vector<PointColumns>> points_;  // per record, its listed points
+    OleDateWriter dates_;
+    QByteArray prefix_;  // "sample,time,note,box," of the block in hand
+    double lastTime_ = -1;
+    QByteArray time_;
+    NoteText lastNote_{};
+    QByteArray note_;
+    bool primed_ = false;
+};
+
+}  // namespace zt
