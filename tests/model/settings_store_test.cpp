@@ -128,9 +128,13 @@ TEST_F(Settings, EncodedNamesMeanThePlainNames) {
         {"[Print Set%]\nComPort=8\n", 1},
         {"[Print%2]\nComPort=8\n", 1},
     };
+    int n = 0;
     for (const Case& c : cases) {
-        ASSERT_TRUE(WriteBytes(ini, c.text));
-        EXPECT_EQ(SettingsStore(ini).ComPort(), c.port) << c.text;
+        // A file of its own each: Qt keeps a store it read until the file's size or time
+        // changes, and two cases may differ in neither.
+        const QString file = dir.filePath(QStringLiteral("case%1.ini").arg(++n));
+        ASSERT_TRUE(WriteBytes(file, c.text));
+        EXPECT_EQ(SettingsStore(file).ComPort(), c.port) << c.text;
     }
 }
 
