@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "command_line.h"
 #include "link/clock.h"
 #include "link/serial_transport.h"
 #include "model/app_context.h"
@@ -26,6 +27,7 @@ QString LockPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = zt::AnswerWithoutWindow(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zt4610"));
     QApplication::setApplicationVersion(QStringLiteral(ZT4610_VERSION));
