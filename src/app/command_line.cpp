@@ -30,8 +30,10 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
     // Qt's own options are unknown here; they stay for QApplication.
     (void)parser.parse(args);
     if (parser.isSet(version)) {
-        std::printf("zt4610 %s\nCopyright (C) 2026 the ZT4610 developers\nLicense: MIT\n",
-                    ZT4610_VERSION);
+        std::printf(
+            "zt4610 %s\nCopyright (C) 2026 the ZT4610 developers.\nLicensed under the MIT "
+            "licence.\n",
+            ZT4610_VERSION);
         return 0;
     }
     if (!parser.isSet(help)) return std::nullopt;

@@ -44,7 +44,7 @@ void DeclareTool(QCommandLineParser& parser) {
 QString ToolHelp(const QCommandLineParser& parser) {
     QString text = QStringLiteral(
         "Usage: zt4610-tool COMMAND [options] [ARGUMENTS]\n"
-        "       zt4610-tool help COMMAND\n");
+        "  or:  zt4610-tool help COMMAND\n");
     text += OptionsText(parser) + QStringLiteral("\nCommands:\n");
     for (const Command* c : kCommands) {
         QString synopsis = QString::fromLatin1(c->name);
@@ -88,7 +88,7 @@ int Run(const QStringList& argv, Streams& io) {
     }
     if (parser.isSet(QStringLiteral("version"))) {
         io.out << "zt4610-tool " << ZT4610_VERSION
-               << "\nCopyright (C) 2026 the ZT4610 developers\nLicense: MIT\n";
+               << "\nCopyright (C) 2026 the ZT4610 developers.\nLicensed under the MIT licence.\n";
         return kExitOk;
     }
     const QStringList words = parser.positionalArguments();
