@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "cli/cli_command.h"
+#include "cli/command_line.h"
 #include "fuzz_support.h"
 #include "model/config_file.h"
 #include "model/test_file.h"
@@ -12,15 +13,14 @@
 namespace zt {
 namespace {
 
-int RunCommand(const cli::Command& command, const QString& path, QString& out) {
-    QString err;
+// The command as the tool runs it; its problem lines go to err, one per line.
+int RunCommand(const cli::Command& command, const QString& path, QString& out, QString& err) {
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     cli::Streams io{outStream, errStream};
-    const int code = command.run({path}, io);
+    const int code = cli::RunCommand(command, {path}, io);
     outStream.flush();
     errStream.flush();
-    ZT_FUZZ_CHECK(err.isEmpty());
     return code;
 }
 
@@ -31,14 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     const QString path = fuzz::InputFile("input.bin", fuzz::InputBytes(data, size));
 
-    QString checkOut;
-    QString infoOut;
-    const int check = RunCommand(cli::kCheckCommand, path, checkOut);
-    const int info = RunCommand(cli::kInfoCommand, path, infoOut);
+    QString checkOut, checkErr;
+    QString infoOut, infoErr;
+    const int check = RunCommand(cli::kCheckCommand, path, checkOut, checkErr);
+    const int info = RunCommand(cli::kInfoCommand, path, infoOut, infoErr);
     ZT_FUZZ_CHECK(check == cli::kExitOk || check == cli::kExitProblems);
     ZT_FUZZ_CHECK(info == check);
     const bool valid = check == cli::kExitOk;
     ZT_FUZZ_CHECK(valid == checkOut.contains(QLatin1String(": valid ")));
+    // A file with problems names them, and both commands name the same ones.
+    ZT_FUZZ_CHECK(valid == checkErr.isEmpty());
+    ZT_FUZZ_CHECK(infoErr == checkErr);
 
     AppContext test;
     const bool opens = ReadTestHeader(test, path) == TestFileStatus::Ok;

@@ -31,9 +31,11 @@ simulated boxes on a pseudo-terminal for practice without hardware.")
 # The libraries the programs link (Qt 6 widgets, print support and serial port,
 # libxlsxwriter, the C++ runtime) come from dpkg-shlibdeps. Qt loads the platform plugin
 # that draws the window at run time, so no linker sees it; without it the program cannot
-# open a window. The Chinese texts need a CJK font, which any other CJK font can replace.
+# open a window. Qt's Chinese translations make the standard dialogs and buttons speak
+# Chinese; they too are loaded at run time. The Chinese texts need a CJK font, which any
+# other CJK font can replace.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 
 include(CPack)

@@ -1,62 +1,17 @@
-# Shared by demo.sh and screenshot.sh: a practice line on a pseudo-terminal, and settings
-# that point port 1 at it. Sourced, not run.
+# Shared by demo.sh and screenshot.sh: the practice line of the installed zt4610-demo,
+# and a build of the program and the simulator. Sourced, not run.
 
-# Points port number $2 at device $3 in the settings file $1 (section "Ports", key
-# "COM<n>"), and makes it the port the program opens ("Print Set", "ComPort"). Other
-# sections and keys stay as they are.
-zt_point_port() {
-  local ini=$1 port=$2 device=$3
-  mkdir -p "$(dirname "$ini")"
-  touch "$ini"
-  local tmp="$ini.tmp.$$"
-  awk -v key="COM$port" -v dev="$device" -v port="$port" '
-    function flush() {
-      if (sec == "[Ports]" && !donePorts) { print key "=" dev; donePorts = 1 }
-      if (sec == "[Print Set]" && !doneCom) { print "ComPort=" port; doneCom = 1 }
-    }
-    /^\[/ { if (NR > 1) flush(); sec = $0; print; next }
-    sec == "[Ports]" && index($0, key "=") == 1 { next }
-    sec == "[Print Set]" && index($0, "ComPort=") == 1 { next }
-    { print }
-    END {
-      flush()
-      if (!donePorts) { print ""; print "[Ports]"; print key "=" dev }
-      if (!doneCom) { print ""; print "[Print Set]"; print "ComPort=" port }
-    }' "$ini" > "$tmp"
-  mv "$tmp" "$ini"
-}
+# shellcheck source=packaging/demo_line.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../packaging/demo_line.sh"
 
-# Starts zt4610-boxsim with its arguments, the device linked at $1 (then shifted off);
-# sets ZT_SIM_PID. Waits until the link exists.
-zt_start_line() {
-  local link=$1
-  shift
-  rm -f "$link"
-  "$ZT_BIN/zt4610-boxsim" --link "$link" "$@" >"$link.out" 2>"$link.err" &
-  ZT_SIM_PID=$!
-  for _ in $(seq 1 100); do
-    [ -e "$link" ] && return 0
-    kill -0 "$ZT_SIM_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "zt4610-boxsim did not start:" >&2
-  cat "$link.err" >&2
-  return 1
-}
-
-zt_stop_line() {
-  if [ -n "${ZT_SIM_PID:-}" ]; then
-    kill "$ZT_SIM_PID" 2>/dev/null || true
-    wait "$ZT_SIM_PID" 2>/dev/null || true
-    ZT_SIM_PID=
-  fi
-}
-
-# Builds the program and the simulator into $1.
+# Builds the program and the simulator of the tree $1 into $2; further arguments go to
+# cmake. As many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, or one per processor.
 zt_build() {
   local root=$1 build=$2
+  shift 2
   local generator=()
   if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
-  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --parallel "$(nproc)" --target zt4610 zt4610-boxsim
+  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    --target zt4610 zt4610-boxsim
 }

@@ -3,13 +3,14 @@
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-sanitize/, and runs every fuzzer for a minute (fuzz/run.sh, build-fuzz/); both
 # are skipped with ZT_FAST=1 for quick local runs.
-# Its exit status is the tests'.
+# Builds with CMAKE_BUILD_PARALLEL_LEVEL jobs, or one per processor. Its exit status is
+# the tests'.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/tools/bootstrap.sh"
 
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 build_and_test() {

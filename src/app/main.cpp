@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "command_line.h"
 #include "link/clock.h"
 #include "link/serial_transport.h"
 #include "model/app_context.h"
@@ -39,6 +40,7 @@ QString DeviceOnWindowThread(const zt::SettingsStore& settings, int portNo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = zt::AnswerWithoutWindow(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zt4610"));
     QApplication::setApplicationVersion(QStringLiteral(ZT4610_VERSION));

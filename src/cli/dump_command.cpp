@@ -1,5 +1,6 @@
 // dump FILE [--sample N]: the raw readings of one stored sample (the last by default).
 #include "cli_command.h"
+#include "command_line.h"
 #include "file_checks.h"
 #include "model/box_table.h"
 #include "model/sample_block.h"
@@ -18,35 +19,48 @@ void PrintBlock(QTextStream& out, const BoxParams& box, const SampleBlock& block
     }
 }
 
-int RunDump(const QStringList& args, Streams& io) {
-    int n = 0;
-    bool ok = args.size() == 1;
-    if (args.size() == 3 && args[1] == "--sample") n = args[2].toInt(&ok);
-    if (!ok || (args.size() == 3 && n < 1)) {
-        io.err << "usage: zt4610-tool dump FILE [--sample N]   (N from 1)\n";
-        return kExitNoFile;
-    }
-    const QString& path = args[0];
+void DeclareDump(QCommandLineParser& parser) {
+    parser.addOption(ValueOption({QStringLiteral("sample")},
+                                 QStringLiteral("The sample to print, from 1 (default: the last)."),
+                                 QStringLiteral("N")));
+}
+
+// The sample the options name, 0 for the last; -1 when --sample is not a number from 1.
+int SampleNumber(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("sample"))) return 0;
+    bool ok = false;
+    const int n = parser.value(QStringLiteral("sample")).toInt(&ok);
+    return ok && n >= 1 ? n : -1;
+}
+
+int RunDump(const QCommandLineParser& parser, Streams& io) {
+    int n = SampleNumber(parser);
+    if (n < 0)
+        return UsageError(kDumpCommand,
+                          QStringLiteral("--sample '%1': not a sample number from 1")
+                              .arg(parser.value(QStringLiteral("sample"))),
+                          io);
+    const QString path = parser.positionalArguments().constFirst();
     FileProbe probe;
     if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
     if (probe.kind != FileKind::TestFile) {
-        io.out << path << ": not a test data file\n";
+        io.err << path << ": not a test data file\n";
         return kExitProblems;
     }
     AppContext ctx;
     if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) {
         for (const QString& line : FileProblems(path, probe))
-            io.out << path << ": " << line << "\n";
+            io.err << path << ": " << line << "\n";
         return kExitProblems;
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     if (ctx.SampleCount == 0 || n > ctx.SampleCount) {
-        io.out << path << ": no sample " << (n == 0 ? QStringLiteral("stored") : QString::number(n))
+        io.err << path << ": no sample " << (n == 0 ? QStringLiteral("stored") : QString::number(n))
                << "; the file holds " << ctx.SampleCount << "\n";
         return kExitProblems;
     }
     if (ReadSample(ctx, path, n) != SampleReadStatus::Ok) {
-        io.out << path << ": sample " << n << " cannot be read\n";
+        io.err << path << ": sample " << n << " cannot be read\n";
         return kExitProblems;
     }
     io.out << "sample " << n << " of " << ctx.SampleCount << "\n";
@@ -59,7 +73,20 @@ int RunDump(const QStringList& args, Streams& io) {
 
 }  // namespace
 
-const Command kDumpCommand{"dump", "FILE [--sample N]",
-                           "the raw readings of sample N (the last when N is not given)", RunDump};
+const Command kDumpCommand{
+    "dump",
+    "FILE",
+    "a test data file (*.TST)",
+    "Prints the raw readings of one stored sample.",
+    R"help(For every box of the sample: its number, the time and note of the sample, and the
+reading of each of its points; an overflowed point reads 999999 and is marked
+"(overflow)". The readings are those the file holds, before any conversion.
+)help",
+    R"help(  0  the sample was printed
+  1  not a test data file, a damaged one, or one without that sample
+  2  the file is missing or cannot be read, or wrong usage
+)help",
+    DeclareDump,
+    RunDump};
 
 }  // namespace zt::cli

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli_command.h"
+#include "command_line.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
@@ -38,43 +39,53 @@ std::optional<DisplayModeCode> ModeNamed(const QString& name) {
     return std::nullopt;
 }
 
-// The reason the arguments make no request, or an empty text.
-QString Parse(const QStringList& args, ExportRequest& r) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!a.startsWith(u'-')) {
-            if (!r.file.isEmpty()) return QStringLiteral("more than one FILE");
-            r.file = a;
-            continue;
-        }
-        if (i + 1 >= args.size()) return a + QStringLiteral(" needs a value");
-        const QString& v = args[++i];
-        bool ok = true;
-        if (a == u"--format") {
-            r.format = v;
-            ok = v == u"text" || v == u"xlsx";
-        } else if (a == u"--mode") {
-            const auto mode = ModeNamed(v);
-            ok = mode.has_value();
-            if (ok) r.mode = *mode;
-        } else if (a == u"--decimals") {
-            const int d = v.toInt(&ok);
-            ok = ok && d >= 0 && d <= kMaxDecimals;
-            r.dotString = d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
-        } else if (a == u"--sample") {
-            r.sample = v.toInt(&ok);
-            ok = ok && r.sample >= 1;
-        } else if (a == u"-o" || a == u"--output") {
-            r.out = v;
-        } else {
-            return QStringLiteral("unknown option ") + a;
-        }
-        if (!ok) return QStringLiteral("bad value for ") + a + QStringLiteral(": ") + v;
-    }
-    if (r.file.isEmpty()) return QStringLiteral("no FILE given");
+void DeclareExport(QCommandLineParser& parser) {
+    parser.addOption(ValueOption({QStringLiteral("format")},
+                                 QStringLiteral("text or xlsx; required."),
+                                 QStringLiteral("FORMAT")));
+    parser.addOption(ValueOption({QStringLiteral("mode")},
+                                 QStringLiteral("The values: strain, stress, rosette or measured."),
+                                 QStringLiteral("MODE"), QStringLiteral("strain")));
+    parser.addOption(
+        ValueOption({QStringLiteral("decimals")},
+                    QStringLiteral("Decimal places of measured values, 0 to %1.").arg(kMaxDecimals),
+                    QStringLiteral("N"), QStringLiteral("0")));
+    parser.addOption(ValueOption({QStringLiteral("sample")},
+                                 QStringLiteral("Export only sample N, from 1, as text (default: "
+                                                "every stored sample)."),
+                                 QStringLiteral("N")));
+    parser.addOption(ValueOption({QStringLiteral("o"), QStringLiteral("output")},
+                                 QStringLiteral("The file to write (default: FILE's name with .TXT "
+                                                "or .xlsx)."),
+                                 QStringLiteral("OUT")));
+}
+
+// Every option of the command is read and judged here. The reason the options make no
+// request, or an empty text.
+QString Parse(const QCommandLineParser& parser, ExportRequest& r) {
+    const auto bad = [&](const char* name, const char* expected) {
+        return QStringLiteral("--%1 '%2': %3")
+            .arg(QLatin1String(name), parser.value(QLatin1String(name)), QLatin1String(expected));
+    };
+    r.file = parser.positionalArguments().constFirst();
+    r.format = parser.value(QStringLiteral("format"));
     if (r.format.isEmpty()) return QStringLiteral("--format text or --format xlsx is required");
-    if (r.format == u"xlsx" && r.sample > 0)
-        return QStringLiteral("--sample exports one sample as text; a workbook holds them all");
+    if (r.format != u"text" && r.format != u"xlsx") return bad("format", "expected text or xlsx");
+    const auto mode = ModeNamed(parser.value(QStringLiteral("mode")));
+    if (!mode) return bad("mode", "expected strain, stress, rosette or measured");
+    r.mode = *mode;
+    bool ok = false;
+    const int decimals = parser.value(QStringLiteral("decimals")).toInt(&ok);
+    if (!ok || decimals < 0 || decimals > kMaxDecimals) return bad("decimals", "not 0..9");
+    r.dotString =
+        decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    if (parser.isSet(QStringLiteral("sample"))) {
+        r.sample = parser.value(QStringLiteral("sample")).toInt(&ok);
+        if (!ok || r.sample < 1) return bad("sample", "not a sample number from 1");
+        if (r.format == u"xlsx")
+            return QStringLiteral("--sample exports one sample as text; a workbook holds them all");
+    }
+    r.out = parser.value(QStringLiteral("output"));
     return {};
 }
 
@@ -123,13 +134,10 @@ std::optional<int> OpenTest(const ExportRequest& r, AppContext& ctx, Streams& io
     return std::nullopt;
 }
 
-int RunExport(const QStringList& args, Streams& io) {
+int RunExport(const QCommandLineParser& parser, Streams& io) {
     ExportRequest r;
-    if (const QString why = Parse(args, r); !why.isEmpty()) {
-        io.err << "zt4610-tool export: " << why << "\nusage: zt4610-tool export "
-               << kExportCommand.usage << "\n";
-        return kExitNoFile;
-    }
+    if (const QString why = Parse(parser, r); !why.isEmpty())
+        return UsageError(kExportCommand, why, io);
     const QString out = OutputPath(r);
     if (SameFile(out, r.file)) {
         io.err << out << ": is the test file itself; choose another name with -o\n";
@@ -157,10 +165,20 @@ int RunExport(const QStringList& args, Streams& io) {
 
 const Command kExportCommand{
     "export",
-    "FILE --format text|xlsx [--mode strain|stress|rosette|measured] [--decimals N] "
-    "[--sample N] [-o OUT]",
-    "the values of every stored sample (or of sample N, as text) in a text file or a "
-    "workbook; OUT defaults to FILE's name with .TXT or .xlsx",
+    "FILE",
+    "a test data file (*.TST)",
+    "Exports a test data file as text or as a workbook.",
+    R"help(The values are converted as the program shows them in the chosen mode and written by
+the same functions as the export commands of its menu, so the files are the same. A
+text export holds every stored sample, or with --sample only that one; a workbook
+(.xlsx) always holds them all. The name of the file written is printed on stdout. The
+test file itself is never overwritten.
+)help",
+    R"help(  0  the export was written
+  1  not a test data file, a damaged one, or one without that sample
+  2  wrong usage, the test file given as OUT, or a file that cannot be read or written
+)help",
+    DeclareExport,
     RunExport};
 
 }  // namespace zt::cli

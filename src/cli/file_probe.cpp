@@ -70,14 +70,6 @@ bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err) {
     return true;
 }
 
-int ProbeSingleFile(const QStringList& args, const char* usage, FileProbe& probe, Streams& io) {
-    if (args.size() != 1) {
-        io.err << "usage: zt4610-tool " << usage << "\n";
-        return kExitNoFile;
-    }
-    return ProbeFile(args[0], probe, io.err) ? kExitOk : kExitNoFile;
-}
-
 QString BoxNumbers(uint32_t mask) {
     QStringList boxes;
     for (int i = 0; i < 32; ++i) {

@@ -4,9 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextStream>
 #include <cstdint>
-
-#include "cli_command.h"
 
 namespace zt::cli {
 
@@ -24,11 +23,6 @@ struct FileProbe {
 // Reads enough of the file to tell its kind. A missing or unreadable file is reported on
 // err and gives false (exit status kExitNoFile).
 [[nodiscard]] bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err);
-
-// The single FILE argument of a command, probed. kExitOk when it can be used; otherwise
-// the exit status, with the reason (or the usage) on err.
-[[nodiscard]] int ProbeSingleFile(const QStringList& args, const char* usage, FileProbe& probe,
-                                  Streams& io);
 
 // "1, 5, 6": the on-screen numbers of the boxes in a mask.
 [[nodiscard]] QString BoxNumbers(uint32_t mask);

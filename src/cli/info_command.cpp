@@ -85,11 +85,12 @@ void ConfigSummary(const QString& path, QTextStream& out) {
     }
 }
 
-int RunInfo(const QStringList& args, Streams& io) {
+void DeclareInfo(QCommandLineParser&) {}
+
+int RunInfo(const QCommandLineParser& parser, Streams& io) {
+    const QString path = parser.positionalArguments().constFirst();
     FileProbe probe;
-    if (const int code = ProbeSingleFile(args, "info FILE", probe, io); code != kExitOk)
-        return code;
-    const QString& path = args[0];
+    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
     Line(io.out, "file:", path);
     Line(io.out, "size:", QStringLiteral("%1 bytes").arg(probe.size));
     if (probe.kind == FileKind::TestFile) {
@@ -101,15 +102,25 @@ int RunInfo(const QStringList& args, Streams& io) {
     }
     const QStringList problems = FileProblems(path, probe);
     for (const QString& line : problems)
-        Line(io.out, "problem:", line);
+        io.err << path << ": " << line << "\n";
     return problems.isEmpty() ? kExitOk : kExitProblems;
 }
 
 }  // namespace
 
-const Command kInfoCommand{"info", "FILE",
-                           "summary of a test data file (boxes, samples, times, notes) or of a "
-                           "configuration file (port, grid mode, test file, boxes)",
-                           RunInfo};
+const Command kInfoCommand{
+    "info",
+    "FILE",
+    kEitherFileHelp,
+    "Summarises a test data file or a configuration file.",
+    R"help(A test data file: its boxes, the number of samples, the balance time, the times of the
+first and last sample and how many samples have a note. A configuration file: the port,
+the grid mode, the test file it names, the balance time, the box mask and every box's
+points and scale. The kind is judged by the file's bytes. What the summary can read is
+printed on stdout; the file's problems, one line each, on stderr.
+)help",
+    kFileVerdictExitStatus,
+    DeclareInfo,
+    RunInfo};
 
 }  // namespace zt::cli

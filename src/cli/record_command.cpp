@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli_command.h"
+#include "command_line.h"
 #include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
@@ -20,12 +21,14 @@
 #include "model/config_file.h"
 #include "model/data_folder.h"
 #include "model/settings_store.h"
+#include "port_open.h"
+#include "record_panel.h"
 
 namespace zt::cli {
 namespace {
 
 constexpr int kExitNotRecorded = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitNoPort = 2;
 constexpr int kExitStopped = 130;  // as a shell reports a run ended by Ctrl-C
 constexpr int64_t kMostPasses = 32767;
 constexpr int64_t kMostSeconds = 10LL * 366 * 24 * 3600;
@@ -35,70 +38,83 @@ struct RecordArgs {
     int portNo = 0;  // 0: the port of the settings store and the configuration file
     QString device;
     QString dataFolder;
-    QString problem;
 };
 
-bool TakeNumber(const QString& text, int64_t low, int64_t high, int64_t& out) {
+void DeclareRecord(QCommandLineParser& parser) {
+    const RecordOptions defaults;
+    const auto option = [&](const char* name, const char* description, const char* valueName,
+                            const QString& defaultValue = {}) {
+        parser.addOption(ValueOption({QLatin1String(name)}, QString::fromUtf8(description),
+                                     QLatin1String(valueName), defaultValue));
+    };
+    option("out", "The test file to record into; required.", "FILE.TST");
+    option("port",
+           "Port number N, 1..32767, opened on the device the settings map it to "
+           "(default: the port of the settings and the configuration file).",
+           "N");
+    option("device", "The serial device to open instead of a port.", "PATH");
+    option("balance",
+           "all: balance every box; download: give the boxes back the balance "
+           "the configuration file of DIR keeps.",
+           "all|download", QStringLiteral("all"));
+    option("passes", "The number of passes, 1..32767.", "K", QString::number(defaults.passes));
+    option("interval", "Seconds from one pass to the next, at least 1.", "SECONDS",
+           QString::number(defaults.intervalSeconds));
+    option("average", "Readings averaged into each pass, 1..32767.", "A",
+           QString::number(defaults.average));
+    option("note", "The description of the passes; each gets \"-N\" added (default: none).",
+           "TEXT");
+    option("data",
+           "The program's data folder, with the configuration file and the Temp "
+           "folder of backups (default: ~/.local/share/zt4610).",
+           "DIR");
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("overwrite"),
+        QStringLiteral("Replace an existing test file with samples, after a backup in DIR/Temp.")));
+}
+
+// A whole number low..high from the option; false with the problem set when it is not.
+bool TakeNumber(const QCommandLineParser& parser, const char* name, int64_t low, int64_t high,
+                int64_t& out, QString& problem) {
+    const QString text = parser.value(QLatin1String(name));
     bool ok = false;
     const qlonglong v = text.toLongLong(&ok);
-    if (!ok || v < low || v > high) return false;
-    out = v;
-    return true;
+    if (ok && v >= low && v <= high) {
+        out = v;
+        return true;
+    }
+    problem = QStringLiteral("--%1 '%2': not a whole number %3..%4")
+                  .arg(QLatin1String(name), text)
+                  .arg(low)
+                  .arg(high);
+    return false;
 }
 
-// One option and its value; false with the problem set when it does not fit.
-bool TakeOption(RecordArgs& a, const QString& name, const QString& value) {
+// Every option of the command is read and judged here; the problem, or an empty text.
+QString ReadOptions(const QCommandLineParser& parser, RecordArgs& a) {
     RecordOptions& o = a.options;
-    int64_t n = 0;
-    const auto bad = [&](const char* what) {
-        a.problem = QStringLiteral("%1 '%2': %3").arg(name, value, QString::fromUtf8(what));
-        return false;
-    };
-    if (name == "--out")
-        o.outFile = value;
-    else if (name == "--device")
-        a.device = value;
-    else if (name == "--data")
-        a.dataFolder = value;
-    else if (name == "--note")
-        o.note = value;
-    else if (name == "--balance") {
-        if (value != "all" && value != "download") return bad("expected all or download");
-        o.download = value == "download";
-    } else if (name == "--port") {
-        if (!TakeNumber(value, 1, 32767, n)) return bad("not a port number 1..32767");
-        a.portNo = static_cast<int>(n);
-    } else if (name == "--passes") {
-        if (!TakeNumber(value, 1, kMostPasses, o.passes)) return bad("not a count 1..32767");
-    } else if (name == "--interval") {
-        if (!TakeNumber(value, 1, kMostSeconds, o.intervalSeconds)) return bad("not seconds >= 1");
-    } else if (name == "--average") {
-        if (!TakeNumber(value, 1, 32767, o.average)) return bad("not a count 1..32767");
-    } else {
-        a.problem = QStringLiteral("unexpected argument '%1'").arg(name);
-        return false;
-    }
-    return true;
-}
-
-RecordArgs ParseArgs(const QStringList& args) {
-    RecordArgs a;
-    for (qsizetype i = 0; i < args.size() && a.problem.isEmpty(); ++i) {
-        if (args[i] == "--overwrite") {
-            a.options.overwrite = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            a.problem = QStringLiteral("'%1' needs a value").arg(args[i]);
-            break;
-        }
-        (void)TakeOption(a, args[i], args[i + 1]);
-        ++i;
-    }
-    if (a.problem.isEmpty() && a.options.outFile.isEmpty()) a.problem = "--out FILE.TST is missing";
-    if (a.problem.isEmpty() && a.portNo > 0 && !a.device.isEmpty())
-        a.problem = "--port or --device, not both";
-    return a;
+    o.outFile = parser.value(QStringLiteral("out"));
+    o.note = parser.value(QStringLiteral("note"));
+    o.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    a.device = parser.value(QStringLiteral("device"));
+    a.dataFolder = parser.value(QStringLiteral("data"));
+    const QString balance = parser.value(QStringLiteral("balance"));
+    o.download = balance == u"download";
+    if (o.outFile.isEmpty()) return QStringLiteral("--out FILE.TST is missing");
+    if (balance != u"all" && balance != u"download")
+        return QStringLiteral("--balance '%1': expected all or download").arg(balance);
+    const bool portGiven = parser.isSet(QStringLiteral("port"));
+    if (portGiven && parser.isSet(QStringLiteral("device")))
+        return QStringLiteral("--port or --device, not both");
+    QString problem;
+    int64_t port = 0;
+    if (portGiven && !TakeNumber(parser, "port", 1, 32767, port, problem)) return problem;
+    a.portNo = static_cast<int>(port);
+    if (!TakeNumber(parser, "passes", 1, kMostPasses, o.passes, problem) ||
+        !TakeNumber(parser, "interval", 1, kMostSeconds, o.intervalSeconds, problem) ||
+        !TakeNumber(parser, "average", 1, 32767, o.average, problem))
+        return problem;
+    return {};
 }
 
 // Ctrl-C and SIGTERM arrive through a descriptor the event loop watches, so the stop is
@@ -106,7 +122,7 @@ RecordArgs ParseArgs(const QStringList& args) {
 // a second Ctrl-C ends the program at once (a stored pass is never half written).
 class StopSignals {
   public:
-    StopSignals(AppContext& ctx, Clock& clock, QTextStream& err) {
+    StopSignals(AppContext& ctx, Clock& clock, RecordPanel& panel, QTextStream& err) {
         sigemptyset(&mask_);
         sigaddset(&mask_, SIGINT);
         sigaddset(&mask_, SIGTERM);
@@ -114,17 +130,19 @@ class StopSignals {
         fd_ = signalfd(-1, &mask_, SFD_NONBLOCK | SFD_CLOEXEC);
         if (fd_ < 0) return;
         notifier_.emplace(fd_, QSocketNotifier::Read);
-        QObject::connect(&*notifier_, &QSocketNotifier::activated, [this, &ctx, &clock, &err] {
-            signalfd_siginfo info{};
-            while (read(fd_, &info, sizeof info) > 0) {
-            }
-            notifier_->setEnabled(false);
-            (void)sigprocmask(SIG_UNBLOCK, &mask_, nullptr);
-            err << "stopping at the next check; Ctrl-C again ends at once\n";
-            err.flush();
-            ctx.StopRequest = true;
-            clock.Wake();
-        });
+        QObject::connect(&*notifier_, &QSocketNotifier::activated,
+                         [this, &ctx, &clock, &panel, &err] {
+                             signalfd_siginfo info{};
+                             while (read(fd_, &info, sizeof info) > 0) {
+                             }
+                             notifier_->setEnabled(false);
+                             (void)sigprocmask(SIG_UNBLOCK, &mask_, nullptr);
+                             panel.ClearProgress();
+                             err << "stopping at the next check; Ctrl-C again ends at once\n";
+                             err.flush();
+                             ctx.StopRequest = true;
+                             clock.Wake();
+                         });
     }
     ~StopSignals() {
         notifier_.reset();
@@ -140,28 +158,41 @@ class StopSignals {
     std::optional<QSocketNotifier> notifier_;
 };
 
-int ExitCode(const RecordResult& r, QTextStream& out, const QString& file) {
-    out << "stored " << r.passesStored << " pass(es) in " << file << "\n";
-    switch (r.end) {
+// Why a recording ended short, for stderr.
+QString EndProblem(RecordEnd end) {
+    switch (end) {
         case RecordEnd::Completed:
-            return kExitOk;
         case RecordEnd::Stopped:
-            out << "stopped on request\n";
-            return kExitStopped;
+            return {};
         case RecordEnd::NoBoxes:
-            out << "no box answered\n";
-            return kExitNotRecorded;
-        default:
-            return kExitNotRecorded;
+            return QStringLiteral("no box answered");
+        case RecordEnd::Refused:
+            return QStringLiteral("the test file was not started (see the messages above)");
+        case RecordEnd::NotBalanced:
+            return QStringLiteral("the balance download left boxes unbalanced");
+        case RecordEnd::TooManyReadings:
+            return QStringLiteral("--average: the readings do not fit into the interval");
+        case RecordEnd::StoreFailed:
+            return QStringLiteral("a pass could not be stored; the recording stopped");
     }
+    return {};
 }
 
-int RunRecord(const QStringList& args, Streams& io) {
-    const RecordArgs a = ParseArgs(args);
-    if (!a.problem.isEmpty()) {
-        io.err << "zt4610-tool record: " << a.problem << "\n";
-        return kExitUsage;
+int ExitCode(const RecordResult& r, Streams& io, const QString& file) {
+    io.out << "stored " << r.passesStored << " pass(es) in " << file << "\n";
+    if (r.end == RecordEnd::Completed) return kExitOk;
+    if (r.end == RecordEnd::Stopped) {
+        io.out << "stopped on request\n";
+        return kExitStopped;
     }
+    io.err << "zt4610-tool record: " << EndProblem(r.end) << "\n";
+    return kExitNotRecorded;
+}
+
+int RunRecord(const QCommandLineParser& parser, Streams& io) {
+    RecordArgs a;
+    if (const QString problem = ReadOptions(parser, a); !problem.isEmpty())
+        return UsageError(kRecordCommand, problem, io);
     AppContext ctx;
     ctx.DataFolder = a.dataFolder.isEmpty() ? DefaultDataFolder() : a.dataFolder;
     (void)EnsureFolder(ctx.DataFolder);
@@ -174,37 +205,45 @@ int RunRecord(const QStringList& args, Streams& io) {
     auto transport = SerialTransport::ForDevice(device);
     const auto clock = MakeRealClock();
     SerialLink link(*transport, *clock, ctx);
-    TerminalPanel panel(io.out, a.options.overwrite);
-    if (!link.OpenLink(panel)) {
-        io.err << "zt4610-tool record: cannot open " << device << ": " << transport->ErrorText()
-               << "\n";
-        return kExitUsage;
-    }
+    if (!OpenPort(link, *transport, kRecordCommand.name, device, io.err)) return kExitNoPort;
     io.out << "port: " << device << "\n";
     io.out.flush();
+    RecordPanel panel(io.out, io.err, a.options.overwrite, isatty(STDERR_FILENO) == 1);
     RecordResult result;
     {
-        const StopSignals stop(ctx, *clock, io.err);
+        const StopSignals stop(ctx, *clock, panel, io.err);
         BoxSession session{ctx, link, *clock, panel};
         result = RunRecording(session, a.options, kept);
     }
+    panel.ClearProgress();
     SwitchWorkStatusToManual(link);
     link.CloseLink();
-    return ExitCode(result, io.out, a.options.outFile);
+    return ExitCode(result, io, a.options.outFile);
 }
 
 }  // namespace
 
 const Command kRecordCommand = {
     "record",
-    "[--port N | --device PATH] --out FILE.TST [--balance all|download] [--passes K] "
-    "[--interval SECONDS] [--average A] [--note TEXT] [--overwrite] [--data DIR]",
-    "finds the boxes, balances them (or downloads the balance kept in the configuration file "
-    "of DIR, default ~/.local/share/zt4610), starts the test file and records K passes by the "
-    "timed-sampling rules, one line per pass; an existing file with samples is replaced "
-    "(after a backup in DIR/Temp) only with --overwrite; Ctrl-C stops with everything stored "
-    "intact; exit 0 all passes stored, 1 not recorded or stopped by a fault, 2 wrong usage "
-    "or the port cannot be opened, 130 stopped on request",
+    nullptr,
+    nullptr,
+    "Records a test: finds and balances the boxes, samples on a timer.",
+    R"help(Finds the boxes on the line, balances them (or, with --balance download, gives them
+back the balance kept in the configuration file of DIR), starts the test file and
+records K passes by the timed-sampling rules of the program, one line per pass on
+stdout. The program's messages are printed in its own Chinese words, with the answer
+the tool gives where a message asks: OK to go on, and "no" to replacing an existing
+test file with samples unless --overwrite is given. When stderr is a terminal, the
+box being asked, the transfers and the countdown to the next pass are shown there on
+one line. Ctrl-C or SIGTERM stops at the next check with every stored pass intact; a
+second Ctrl-C ends at once.
+)help",
+    R"help(  0    every pass was stored
+  1    nothing was recorded, or a fault stopped the recording
+  2    the port cannot be opened, or wrong usage
+  130  stopped by Ctrl-C or SIGTERM
+)help",
+    DeclareRecord,
     RunRecord};
 
 }  // namespace zt::cli

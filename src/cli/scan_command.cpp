@@ -2,26 +2,20 @@
 // checking a line without the desktop. Prints what every address answered and the box
 // mask; leaves the boxes in local work.
 #include "cli_command.h"
+#include "command_line.h"
 #include "link/clock.h"
 #include "link/discovery.h"
-#include "link/operator_panel.h"
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
+#include "port_open.h"
 
 namespace zt::cli {
 namespace {
 
 constexpr int kExitNoBox = 1;
 constexpr int kExitNoPort = 2;
-
-// The link speaks to the operator only when the port will not open; the command reports
-// that itself, with the reason.
-class SilentPanel final : public OperatorPanel {
-  public:
-    MsgAnswer ShowMessage(const Message& m) override { return m.defaultAnswer; }
-};
 
 QString AnswerText(int answer) {
     switch (answer) {
@@ -42,35 +36,40 @@ struct PortArgs {
     QString problem;
 };
 
-PortArgs ParseArgs(const QStringList& args) {
+void DeclareScan(QCommandLineParser& parser) {
+    parser.addOption(ValueOption({QStringLiteral("port")},
+                                 QStringLiteral("Port number N, 1..32767, opened on the device "
+                                                "the settings map it to (default: the "
+                                                "program's port, ComPort of the settings)."),
+                                 QStringLiteral("N")));
+    parser.addOption(ValueOption({QStringLiteral("device")},
+                                 QStringLiteral("The serial device to open instead of a port."),
+                                 QStringLiteral("PATH")));
+}
+
+// Every option of the command is read and judged here.
+PortArgs ParseArgs(const QCommandLineParser& parser) {
     PortArgs p;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if ((a != "--port" && a != "--device") || i + 1 >= args.size()) {
-            p.problem = QStringLiteral("unexpected argument '%1'").arg(a);
-            return p;
-        }
-        const QString value = args[++i];
-        if (a == "--device") {
-            p.device = value;
-            continue;
-        }
+    p.device = parser.value(QStringLiteral("device"));
+    if (parser.isSet(QStringLiteral("port"))) {
+        const QString value = parser.value(QStringLiteral("port"));
         bool ok = false;
         p.portNo = value.toInt(&ok);
         if (!ok || p.portNo < 1 || p.portNo > 32767)
-            p.problem = QStringLiteral("port number '%1' is not 1..32767").arg(value);
+            p.problem = QStringLiteral("--port '%1': port number not 1..32767").arg(value);
     }
-    if (p.portNo > 0 && !p.device.isEmpty())
+    if (parser.isSet(QStringLiteral("port")) && parser.isSet(QStringLiteral("device")))
         p.problem = QStringLiteral("--port or --device, not both");
     return p;
 }
 
-int RunScan(const QStringList& args, Streams& io) {
-    const PortArgs p = ParseArgs(args);
-    if (!p.problem.isEmpty()) {
-        io.err << "zt4610-tool scan: " << p.problem << "\n";
-        return kExitNoPort;
-    }
+QString BoxLine(int jh, int answer) {
+    return QStringLiteral("box %1: %2").arg(jh + 1, 2).arg(AnswerText(answer));
+}
+
+int RunScan(const QCommandLineParser& parser, Streams& io) {
+    const PortArgs p = ParseArgs(parser);
+    if (!p.problem.isEmpty()) return UsageError(kScanCommand, p.problem, io);
     AppContext ctx;
     QString device = p.device;
     QString portName = device;
@@ -83,30 +82,41 @@ int RunScan(const QStringList& args, Streams& io) {
     auto transport = SerialTransport::ForDevice(device);
     const auto clock = MakeRealClock();
     SerialLink link(*transport, *clock, ctx);
-    SilentPanel panel;
-    if (!link.OpenLink(panel)) {
-        io.err << "zt4610-tool scan: cannot open the port: " << transport->ErrorText() << "\n";
-        return kExitNoPort;
-    }
+    if (!OpenPort(link, *transport, kScanCommand.name, portName, io.err)) return kExitNoPort;
     io.out << "port: " << portName << "\n";
     io.out.flush();
+    SilentPanel panel;
     BoxSession session{ctx, link, *clock, panel};
-    const LineSurvey survey = SurveyLine(session);
+    // A full search takes half a minute: each address is printed as soon as it answered.
+    const LineSurvey survey = SurveyLine(session, [&io](int jh, int answer) {
+        io.out << BoxLine(jh, answer) << "\n";
+        io.out.flush();
+    });
     link.CloseLink();
-    for (int jh = 0; jh < 16; ++jh)
-        io.out << "box " << QString::number(jh + 1).rightJustified(2) << ": "
-               << AnswerText(survey.answers[static_cast<size_t>(jh)]) << "\n";
     io.out << "box mask: 0x" << QString::number(survey.mask, 16).rightJustified(4, u'0') << "\n";
-    return survey.AnyAnswered() ? kExitOk : kExitNoBox;
+    if (survey.AnyAnswered()) return kExitOk;
+    io.err << "zt4610-tool scan: no box answered on " << portName << "\n";
+    return kExitNoBox;
 }
 
 }  // namespace
 
 const Command kScanCommand = {
-    "scan", "[--port N | --device PATH]",
-    "switches the boxes to remote work, asks all sixteen addresses for their state, prints "
-    "one line per box and the box mask, and switches them back to local work; exit 0 when a "
-    "box answered, 1 when none did, 2 when the port cannot be opened",
+    "scan",
+    nullptr,
+    nullptr,
+    "Asks the sixteen addresses of a box line for their state.",
+    R"help(Switches the boxes to remote work, asks addresses 1 to 16 in turn and prints one line
+per address as soon as it has answered ("balanced", "not balanced", "error" or
+"absent"), then the box mask of the boxes a search would take, and switches the boxes
+back to local work. The boxes' parameters and balance are not touched. A search takes
+about half a minute.
+)help",
+    R"help(  0  at least one box answered
+  1  no box answered
+  2  the port cannot be opened, or wrong usage
+)help",
+    DeclareScan,
     RunScan};
 
 }  // namespace zt::cli

@@ -177,7 +177,7 @@ bool LineSurvey::AnyAnswered() const {
     return std::any_of(answers.begin(), answers.end(), [](int a) { return a != kBoxAbsent; });
 }
 
-LineSurvey SurveyLine(BoxSession& s) {
+LineSurvey SurveyLine(BoxSession& s, const std::function<void(int jh, int answer)>& answered) {
     LineSurvey survey;
     SwitchBoxesToRemote(s, kStartupSettleMs);
     for (int jh = 0; jh < kBoxCount; ++jh) {
@@ -185,6 +185,7 @@ LineSurvey SurveyLine(BoxSession& s) {
         const int answer = QueryBoxState(s.link, jh);
         survey.answers[static_cast<size_t>(jh)] = answer;
         if (answer == kBoxBalanced || answer == kBoxUnbalanced) survey.mask |= 1u << jh;
+        if (answered) answered(jh, answer);
         s.clock.Pause(kBetweenBoxesMs);
     }
     SwitchWorkStatusToManual(s.link);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "box_session.h"
 
@@ -42,6 +43,8 @@ struct LineSurvey {
 };
 
 // Remote work as the start-up search does, one query per address 0..15, then local work.
-[[nodiscard]] LineSurvey SurveyLine(BoxSession& s);
+// answered, when given, hears each address's answer as soon as it is in.
+[[nodiscard]] LineSurvey SurveyLine(BoxSession& s,
+                                    const std::function<void(int jh, int answer)>& answered = {});
 
 }  // namespace zt

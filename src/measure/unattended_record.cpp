@@ -21,16 +21,17 @@ QString OneLine(QString text) {
     return text.replace(QChar('\r'), QStringLiteral("\n    "));
 }
 
+// The caption of the button the terminal chose, as the message box would show it.
 QString AnswerName(MsgAnswer a) {
     switch (a) {
         case MsgAnswer::Ok:
-            return QStringLiteral("OK");
+            return MeasureTr("确定");
         case MsgAnswer::Cancel:
-            return QStringLiteral("Cancel");
+            return MeasureTr("取消");
         case MsgAnswer::Yes:
-            return QStringLiteral("Yes");
+            return MeasureTr("是");
         case MsgAnswer::No:
-            return QStringLiteral("No");
+            return MeasureTr("否");
     }
     return {};
 }
@@ -83,13 +84,13 @@ RecordEnd Prepare(BoxSession& s, const RecordOptions& options, const BoxRecords&
 }  // namespace
 
 MsgAnswer TerminalPanel::ShowMessage(const Message& m) {
-    out_ << "message: ";
-    if (!m.title.isEmpty()) out_ << '[' << m.title << "] ";
+    if (!m.title.isEmpty()) out_ << m.title << MeasureTr("：");
     out_ << OneLine(m.text) << '\n';
     MsgAnswer answer = m.defaultAnswer;
     if (m.buttons == MsgButtons::OkCancel) answer = MsgAnswer::Ok;
     if (m.buttons == MsgButtons::YesNo) answer = overwrite_ ? MsgAnswer::Yes : MsgAnswer::No;
-    if (m.buttons != MsgButtons::Ok) out_ << "  answer: " << AnswerName(answer) << '\n';
+    if (m.buttons != MsgButtons::Ok)
+        out_ << MeasureTr("  → 自动回答：") << AnswerName(answer) << '\n';
     out_.flush();
     return answer;
 }

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QMap>
 #include <QStringList>
+#include <cctype>
 
 namespace zt {
 namespace {
@@ -72,6 +73,40 @@ QString Unquote(const QString& v) {
     return out;
 }
 
+// The number the hex digits name[from, from + digits) spell, or -1.
+int HexAt(const QString& name, qsizetype from, qsizetype digits) {
+    if (from + digits > name.size()) return -1;
+    int code = 0;
+    for (qsizetype i = from; i < from + digits; ++i) {
+        const char c = name[i].toLatin1();
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+        code = code * 16 +
+               (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return code;
+}
+
+// Qt's own IniFormat writes a name's blanks and other signs as %XX and characters beyond
+// Latin-1 as %UXXXX; such a name means the same section or key as its plain form. A "%"
+// that starts neither stays as it is.
+QString DecodeName(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool wide = name[i] == u'%' && i + 1 < name.size() && name[i + 1] == u'U';
+        const qsizetype from = i + (wide ? 2 : 1);
+        const qsizetype digits = wide ? 4 : 2;
+        const int code = name[i] == u'%' ? HexAt(name, from, digits) : -1;
+        if (code < 0) {
+            out += name[i];
+            continue;
+        }
+        out += QChar(static_cast<char16_t>(code));
+        i = from + digits - 1;
+    }
+    return out;
+}
+
 QString ReadValue(const QString& raw) {
     const QString v = raw.trimmed();
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return Unquote(v);
@@ -85,12 +120,12 @@ bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
         if (line.front() == u'[' && line.back() == u']') {
-            section = line.mid(1, line.size() - 2).trimmed();
+            section = DecodeName(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
+        const QString key = DecodeName(line.left(eq).trimmed());
         const QString full = section.isEmpty() ? key : section + u'/' + key;
         map.insert(full, ReadValue(line.mid(eq + 1)));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // An INI format for QSettings that writes section and key names as they are. Qt's own
 // IniFormat percent-encodes blanks ("[Print%20Set]"), while the store's sections are
-// "Print Set" and "Recent Files" with their blanks.
+// "Print Set" and "Recent Files" with their blanks. Names in Qt's encoded form are read as
+// the same names, so a store Qt's own format wrote still works.
 
 #include <QSettings>
 

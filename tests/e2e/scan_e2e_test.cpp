@@ -59,9 +59,10 @@ TEST(ScanE2E, PortThatCannotBeOpenedOrBadArguments) {
     const Case cases[] = {
         {{"--device", "/nonexistent/zt4610-port"}, "No such file"},
         {{"--device", "/dev/null"}, "cannot open the port"},
-        {{"--port", "0"}, "not 1..32767"},
+        {{"--port", "0"}, "--port '0': port number not 1..32767"},
         {{"--port", "3", "--device", "/dev/null"}, "not both"},
-        {{"--speed"}, "unexpected argument"},
+        {{"--speed"}, "unknown option '--speed'"},
+        {{"--device"}, "missing value after '--device'"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Scan(c.args);
@@ -69,6 +70,23 @@ TEST(ScanE2E, PortThatCannotBeOpenedOrBadArguments) {
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.inError))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
+}
+
+TEST(ScanE2E, EachAddressIsPrintedAsSoonAsItAnswered) {
+    // Box 1 answers at once; the fifteen silent addresses after it take many seconds.
+    BoxSimProcess sim;
+    ASSERT_TRUE(sim.Start({"--box", "0"}));
+    EnsureCoreApplication();
+    QProcess p;
+    p.start(QStringLiteral(ZT_TOOL_PATH), {"scan", "--device", sim.Device()});
+    QString out;
+    while (!out.contains(QStringLiteral("box  1: ")) && p.waitForReadyRead(20'000))
+        out += QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("box  1: balanced\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("box  2: "))) << out.toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.kill();
+    p.waitForFinished();
 }
 
 }  // namespace

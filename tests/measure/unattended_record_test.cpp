@@ -62,8 +62,10 @@ TEST_F(RecordTest, ExistingSamplesAreKeptUnlessOverwriteIsGiven) {
 
     EXPECT_EQ(Record(o).end, RecordEnd::Refused);
     EXPECT_EQ(Bytes(o.outFile), first);
-    EXPECT_TRUE(text.contains(QStringLiteral("answer: No")));
-    EXPECT_TRUE(text.contains(QStringLiteral("请建立新的测试文件!")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  → 自动回答：否\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n提示：请建立新的测试文件!\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("message"))) << text.toStdString();
 
     o.overwrite = true;
     EXPECT_EQ(Record(o).end, RecordEnd::Completed);

@@ -102,8 +102,9 @@ struct ToolRun {
     QString err;
 };
 
-inline ToolRun RunTool(const QStringList& args) {
+inline ToolRun RunTool(const QStringList& args, const QString& workingDirectory = {}) {
     QProcess p;
+    if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
     p.start(QStringLiteral(ZT_TOOL_PATH), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "model_fixture.h"
@@ -92,6 +93,49 @@ TEST_F(Settings, HandWrittenStoreIsRead) {
     SettingsStore store(ini);
     EXPECT_EQ(store.ComPort(), 2);
     EXPECT_EQ(store.RecentFiles(), (QStringList{"C:\\tests\\a.TST", "/b.TST"}));
+}
+
+TEST_F(Settings, StoreWrittenByQtsOwnIniFormatIsRead) {
+    {
+        QSettings qt(ini, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("Print Set/ComPort"), 4);
+        qt.setValue(QStringLiteral("Recent Files/RecentFile1"),
+                    QStringLiteral("/home/u/试验 1.TST"));
+        qt.setValue(QStringLiteral("Ports/COM4"), QStringLiteral("/dev/ttyUSB1"));
+    }
+    ASSERT_TRUE(IniText().contains(QStringLiteral("[Print%20Set]"))) << IniText().toStdString();
+    SettingsStore store(ini);
+    EXPECT_EQ(store.ComPort(), 4);
+    EXPECT_EQ(store.RecentFiles(), QStringList{QStringLiteral("/home/u/试验 1.TST")});
+    EXPECT_EQ(store.PortDevice(4), QStringLiteral("/dev/ttyUSB1"));
+    // The next write puts the names as they stand, and nothing is lost on the way.
+    store.SetDotString(QStringLiteral("0.0"));
+    EXPECT_FALSE(IniText().contains('%')) << IniText().toStdString();
+    EXPECT_EQ(SettingsStore(ini).ComPort(), 4);
+}
+
+TEST_F(Settings, EncodedNamesMeanThePlainNames) {
+    struct Case {
+        const char* text;
+        int port;
+    };
+    const Case cases[] = {
+        {"[Print%20Set]\nComPort=5\n", 5},
+        {"[Print%20set]\nComPort=5\n", 1},  // names keep their case
+        {"[Print Set]\nCom%50ort=6\n", 6},
+        {"[Print%U0020Set]\n%U0043omPort=7\n", 7},
+        {"[Print%2xSet]\nComPort=8\n", 1},  // not an encoding: a section of its own
+        {"[Print Set%]\nComPort=8\n", 1},
+        {"[Print%2]\nComPort=8\n", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A file of its own each: Qt keeps a store it read until the file's size or time
+        // changes, and two cases may differ in neither.
+        const QString file = dir.filePath(QStringLiteral("case%1.ini").arg(++n));
+        ASSERT_TRUE(WriteBytes(file, c.text));
+        EXPECT_EQ(SettingsStore(file).ComPort(), c.port) << c.text;
+    }
 }
 
 TEST_F(Settings, RecentFilesMoveAsOpened) {

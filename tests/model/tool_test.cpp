@@ -1,6 +1,7 @@
 // zt4610-tool run as a program on files the model writes, and on damaged copies.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <functional>
 
 #include "model/config_file.h"
@@ -91,9 +92,12 @@ TEST_F(ToolTest, CheckRefusesEachDamageWithALine) {
         ASSERT_TRUE(WriteBytes(path, bytes));
         const Result r = Tool({"check", path});
         EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.out.contains(c.says)) << r.out.toStdString();
-        EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
-        EXPECT_EQ(Tool({"info", path}).code, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        const Result info = Tool({"info", path});
+        EXPECT_EQ(info.code, 1);
+        EXPECT_EQ(info.err, r.err);
     }
 }
 
@@ -124,27 +128,90 @@ TEST_F(ToolTest, DumpPrintsTheReadingsOfASample) {
     EXPECT_EQ(Tool({"dump", config}).code, 1);
 }
 
-TEST_F(ToolTest, UsageAndMissingFiles) {
-    const Result help = Tool({"--help"});
-    EXPECT_EQ(help.code, 0);
-    for (const char* s : {"info", "check", "dump"})
-        EXPECT_TRUE(help.out.contains(s));
+// What each command line gives: exit status, and a text each stream holds (nullptr: the
+// stream stays empty).
+TEST_F(ToolTest, CommandLines) {
+    // Run in dir: a file name that begins with "-" is given as it is typed there.
+    const QString dashed = QStringLiteral("-run.TST");
+    ASSERT_TRUE(QFile::copy(test, dir.filePath(dashed)));
+    const QString data = dir.filePath("data");
     struct Case {
         QStringList args;
         int code;
+        const char* out;
+        const char* err;
     };
-    for (const Case& c : {Case{{}, 2},
-                          {{"frobnicate"}, 2},
-                          {{"check"}, 2},
-                          {{"dump", "x", "--sample", "abc"}, 2},
-                          {{"check", dir.filePath("none.TST")}, 2},
-                          {{"info", dir.path()}, 2},
-                          {{"dump", dir.filePath("none.TST")}, 2}}) {
-        const Result r = Tool(c.args);
-        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
-        EXPECT_FALSE(r.err.isEmpty());
+    const Case cases[] = {
+        {{"--version"}, 0, "zt4610-tool 0.1.0\n", nullptr},
+        {{"--help"}, 0, "\nCommands:\n  info FILE", nullptr},
+        {{"help"}, 0, "\nExit status:\n  0 ", nullptr},
+        {{"help", "dump"}, 0, "Usage: zt4610-tool dump [options] FILE\n", nullptr},
+        {{"dump", "--help"}, 0, "--sample <N>", nullptr},
+        {{"export", "-h"}, 0, "values, 0 to 9 (default: 0).\n", nullptr},
+        {{"record", "--help"}, 0, "The number of passes, 1..32767 (default: 1).\n", nullptr},
+        {{"scan", "--help"}, 0, "\nExit status:\n  0  at least one box answered", nullptr},
+        {{}, 2, nullptr, "Usage: zt4610-tool COMMAND"},
+        {{"frobnicate"}, 2, nullptr, "unknown command 'frobnicate'"},
+        {{"help", "frobnicate"}, 2, nullptr, "unknown command 'frobnicate'"},
+        {{"--frob"}, 2, nullptr, "unknown option '--frob'"},
+        {{"check"}, 2, nullptr, "zt4610-tool check: FILE is missing\n"},
+        {{"check", test, config}, 2, nullptr, "unexpected argument '"},
+        {{"check", test, "--bogus"}, 2, nullptr, "unknown option '--bogus'"},
+        {{"check", "-x", test}, 2, nullptr, "unknown option '-x'"},
+        {{"check", dashed}, 2, nullptr, "unknown option '-r'"},
+        {{"check", "--", dashed}, 0, "-run.TST: valid test data file\n", nullptr},
+        {{"dump", test, "--sample", "abc"}, 2, nullptr, "--sample 'abc'"},
+        {{"dump", test, "--sample"}, 2, nullptr, "missing value after '--sample'"},
+        {{"dump", test, "--sample=2"}, 0, "sample 2 of 3\n", nullptr},
+        {{"dump", test, "--sample", "4"}, 1, nullptr, "no sample 4; the file holds 3"},
+        {{"dump", config}, 1, nullptr, "not a test data file"},
+        {{"check", dir.filePath("none.TST")}, 2, nullptr, "none.TST: no such file"},
+        {{"info", dir.path()}, 2, nullptr, "is a folder"},
+        {{"dump", dir.filePath("none.TST")}, 2, nullptr, "no such file"},
+        {{"record", "--data", data}, 2, nullptr, "--out FILE.TST is missing"},
+        {{"record", "--out=x.TST", "--passes", "0"}, 2, nullptr, "--passes '0': not a whole"},
+        {{"record", "--out=x.TST", "--balance", "some"}, 2, nullptr, "--balance 'some'"},
+        {{"record", "--out=x.TST", "--port", "2", "--device", "/dev/null"},
+         2,
+         nullptr,
+         "--port or --device, not both"},
+        {{"record", "--out", "x.TST", "--overwrite=yes"},
+         2,
+         nullptr,
+         "unexpected value after '--overwrite'"},
+        {{"record", "--out", dir.filePath("x.TST"), "--data", data, "--device",
+          "/nonexistent/zt4610-port"},
+         2,
+         nullptr,
+         "cannot open the port /nonexistent/zt4610-port"},
+        {{"scan", "--port", "0"}, 2, nullptr, "--port '0': port number not 1..32767"},
+        {{"scan", "extra"}, 2, nullptr, "unexpected argument 'extra'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = testing::RunTool(c.args, dir.path());
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        for (const auto& [stream, text] : {std::pair{&r.out, c.out}, {&r.err, c.err}}) {
+            if (text)
+                EXPECT_TRUE(stream->contains(QString::fromUtf8(text))) << stream->toStdString();
+            else
+                EXPECT_TRUE(stream->isEmpty()) << stream->toStdString();
+        }
     }
-    EXPECT_TRUE(Tool({"check", dir.filePath("none.TST")}).err.contains("no such file"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.TST")));
+}
+
+TEST_F(ToolTest, HelpOfACommandIsTheSameEitherWay) {
+    for (const char* command : {"info", "check", "dump", "export", "scan", "record"}) {
+        SCOPED_TRACE(command);
+        const Result viaHelp = Tool({"help", command});
+        const Result viaOption = Tool({command, "--help"});
+        EXPECT_EQ(viaHelp.code, 0);
+        EXPECT_EQ(viaHelp.out, viaOption.out);
+        EXPECT_TRUE(viaHelp.out.startsWith(QStringLiteral("Usage: zt4610-tool %1 ").arg(command)));
+        EXPECT_TRUE(viaHelp.out.contains(QStringLiteral("\nExit status:\n")));
+        EXPECT_TRUE(Tool({"--help"}).out.contains(QStringLiteral("\n  %1 ").arg(command)));
+    }
 }
 
 }  // namespace

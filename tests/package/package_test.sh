@@ -3,7 +3,9 @@
 # control fields and file list, unpacks it with `dpkg -x` into a temporary root and starts
 # the installed programs from there, in a scrubbed environment with a fresh HOME.
 #
-# The desktop program takes no arguments and never ends by itself, so it is judged from
+# Debian's lintian must find neither an error nor a warning in it.
+#
+# The desktop program never ends by itself, so it is judged from
 # the outside: it is started on the offscreen platform with its port 1 mapped (in the
 # fresh user's settings) to a simulated line served by the installed zt4610-boxsim. The
 # start-up search only begins once the main window has been shown, so a status query in
@@ -52,15 +54,31 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zt4610 ] || fail "package name is '$(field Package)'"
 depends=$(field Depends)
 echo "Depends: $depends"
-for dep in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libxlsxwriter qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libxlsxwriter qt6-qpa-plugins \
+    qt6-translations-l10n; do
     [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep"
 done
 [[ "$(field Recommends)" == *fonts-wqy-microhei* ]] || fail "no CJK font is recommended"
 
+# Debian's own judgement of the package: no error and no warning.
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.out" 2>&1 || true
+    grep -v '^running with root privileges' "$work/lintian.out" || true
+    ! grep -q '^[EW]: ' "$work/lintian.out" || fail "lintian reports errors or warnings"
+    echo "lintian: no errors, no warnings"
+else
+    fail "lintian is not installed (tools/bootstrap.sh installs it)"
+fi
+
 # Exactly the shipped files, all under /usr.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/zt4610 /usr/bin/zt4610-tool /usr/bin/zt4610-boxsim \
+for f in /usr/bin/zt4610 /usr/bin/zt4610-tool /usr/bin/zt4610-boxsim /usr/bin/zt4610-demo \
+    /usr/share/zt4610/demo_line.sh \
     /usr/share/applications/zt4610.desktop \
+    /usr/share/mime/packages/zt4610.xml /usr/share/metainfo/org.zt4610.zt4610.metainfo.xml \
+    /usr/share/doc/zt4610/copyright /usr/share/doc/zt4610/changelog.Debian.gz \
+    /usr/share/man/man1/zt4610.1.gz /usr/share/man/man1/zt4610-tool.1.gz \
+    /usr/share/man/man1/zt4610-boxsim.1.gz /usr/share/man/man1/zt4610-demo.1.gz \
     /usr/share/icons/hicolor/scalable/apps/zt4610.svg \
     /usr/share/icons/hicolor/256x256/apps/zt4610.png \
     /usr/share/doc/zt4610/user_guide.md /usr/share/doc/zt4610/images/curve_window.png; do
@@ -69,7 +87,7 @@ done
 stray=$(grep -v '^/usr/\|^/$' "$work/files" || true)
 [ -z "$stray" ] || fail "files outside /usr: $stray"
 programs=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
-[ "$programs" = "/usr/bin/zt4610 /usr/bin/zt4610-boxsim /usr/bin/zt4610-tool " ] ||
+[ "$programs" = "/usr/bin/zt4610 /usr/bin/zt4610-boxsim /usr/bin/zt4610-demo /usr/bin/zt4610-tool " ] ||
     fail "unexpected programs in /usr/bin: $programs"
 
 # --- unpacked into a temporary root -------------------------------------------------
@@ -88,8 +106,8 @@ for p in zt4610 zt4610-tool zt4610-boxsim; do
 done
 
 desktop=$root/usr/share/applications/zt4610.desktop
-for line in 'Type=Application' 'Name=ZT4610静态应变测量系统' 'Exec=zt4610' 'Icon=zt4610' \
-    'Terminal=false'; do
+for line in 'Type=Application' 'Name=ZT4610静态应变测量系统' 'Exec=zt4610 %f' 'Icon=zt4610' \
+    'Terminal=false' 'MimeType=application/x-zt4610-test;'; do
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks '$line'"
 done
 grep -qx 'Categories=.*Science;.*Engineering;.*' "$desktop" ||
@@ -103,9 +121,39 @@ file "$png" | grep -q 'PNG image data, 256 x 256' || fail "the icon is not a 256
 # --- the command-line tool ----------------------------------------------------------
 "${clean[@]}" "$bin/zt4610-tool" --help >"$work/tool.out" 2>&1 ||
     { cat "$work/tool.out" >&2; fail "zt4610-tool --help failed"; }
-grep -q '^usage: zt4610-tool' "$work/tool.out" || fail "zt4610-tool --help printed no usage"
+grep -q '^Usage: zt4610-tool' "$work/tool.out" || fail "zt4610-tool --help printed no usage"
 grep -q '^  check ' "$work/tool.out" || fail "zt4610-tool --help lists no commands"
 echo "zt4610-tool --help: ok"
+
+# --help and --version of every program, without a display.
+for p in zt4610 zt4610-tool zt4610-demo; do
+    env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 "$bin/$p" --version >"$work/version.out" 2>&1 ||
+        fail "$p --version failed: $(cat "$work/version.out")"
+    grep -qx "$p $(field Version | sed 's/-[^-]*$//')" "$work/version.out" ||
+        fail "$p --version says: $(head -n 1 "$work/version.out")"
+    env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 "$bin/$p" --help >"$work/help.out" 2>&1 ||
+        fail "$p --help failed: $(cat "$work/help.out")"
+done
+# The changelog names the version the package has.
+zcat "$root/usr/share/doc/zt4610/changelog.Debian.gz" | head -n 1 | grep -qF "($(field Version))" ||
+    fail "the changelog's first entry is not version $(field Version)"
+echo "--help and --version: ok"
+
+# A test file is known by the marker in its header, whatever its name; and by its name.
+mime=$work/mime
+mkdir -p "$mime/packages"
+cp "$root/usr/share/mime/packages/zt4610.xml" "$mime/packages/"
+XDG_DATA_DIRS=$work update-mime-database "$mime" 2>"$work/mime.err" && [ ! -s "$work/mime.err" ] ||
+    fail "update-mime-database refuses the MIME type: $(cat "$work/mime.err")"
+grep -q 'application/x-zt4610-test:\*\.TST' "$mime/globs2" || fail "no glob *.TST for test files"
+grep -q 'application/x-zt4610-test:\*\.tst' "$mime/globs2" || fail "no glob *.tst for test files"
+grep -aq 'application/x-zt4610-test' "$mime/magic" || fail "no magic for test files"
+echo "MIME type: ok"
+
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$root/usr/share/metainfo/org.zt4610.zt4610.metainfo.xml" ||
+        fail "appstreamcli refuses the metainfo"
+fi
 
 # --- the desktop program on a simulated line ----------------------------------------
 log=$work/boxsim.log
