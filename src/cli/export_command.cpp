@@ -1,10 +1,11 @@
-// export FILE.TST --format text|xlsx [...]: the menu's text and workbook exports, for labs
+// export FILE.TST --format text|csv|xlsx [...]: the menu's text and workbook exports, for labs
 // that convert their files in batches. The same functions write the same bytes.
 #include <QFileInfo>
 #include <optional>
 
 #include "cli_command.h"
 #include "command_line.h"
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
@@ -41,7 +42,7 @@ std::optional<DisplayModeCode> ModeNamed(const QString& name) {
 
 void DeclareExport(QCommandLineParser& parser) {
     parser.addOption(ValueOption({QStringLiteral("format")},
-                                 QStringLiteral("text or xlsx; required."),
+                                 QStringLiteral("text, csv or xlsx; required."),
                                  QStringLiteral("FORMAT")));
     parser.addOption(ValueOption({QStringLiteral("mode")},
                                  QStringLiteral("The values: strain, stress, rosette or measured."),
@@ -51,12 +52,12 @@ void DeclareExport(QCommandLineParser& parser) {
                     QStringLiteral("Decimal places of measured values, 0 to %1.").arg(kMaxDecimals),
                     QStringLiteral("N"), QStringLiteral("0")));
     parser.addOption(ValueOption({QStringLiteral("sample")},
-                                 QStringLiteral("Export only sample N, from 1, as text (default: "
-                                                "every stored sample)."),
+                                 QStringLiteral("Export only sample N, from 1, as text or csv "
+                                                "(default: every stored sample)."),
                                  QStringLiteral("N")));
     parser.addOption(ValueOption({QStringLiteral("o"), QStringLiteral("output")},
-                                 QStringLiteral("The file to write (default: FILE's name with .TXT "
-                                                "or .xlsx)."),
+                                 QStringLiteral("The file to write (default: FILE's name with .TXT, "
+                                                ".csv or .xlsx)."),
                                  QStringLiteral("OUT")));
 }
 
@@ -69,8 +70,9 @@ QString Parse(const QCommandLineParser& parser, ExportRequest& r) {
     };
     r.file = parser.positionalArguments().constFirst();
     r.format = parser.value(QStringLiteral("format"));
-    if (r.format.isEmpty()) return QStringLiteral("--format text or --format xlsx is required");
-    if (r.format != u"text" && r.format != u"xlsx") return bad("format", "expected text or xlsx");
+    if (r.format.isEmpty()) return QStringLiteral("--format text, csv or xlsx is required");
+    if (r.format != u"text" && r.format != u"csv" && r.format != u"xlsx")
+        return bad("format", "expected text, csv or xlsx");
     const auto mode = ModeNamed(parser.value(QStringLiteral("mode")));
     if (!mode) return bad("mode", "expected strain, stress, rosette or measured");
     r.mode = *mode;
@@ -92,7 +94,9 @@ QString Parse(const QCommandLineParser& parser, ExportRequest& r) {
 // Where the export goes: -o, else beside the test file under its name.
 QString OutputPath(const ExportRequest& r) {
     if (r.format == u"xlsx") return WorkbookPath(r.out.isEmpty() ? r.file : r.out);
-    return r.out.isEmpty() ? ReplaceExtension(r.file, QStringLiteral(".TXT")) : r.out;
+    if (!r.out.isEmpty()) return r.out;
+    return ReplaceExtension(r.file, r.format == u"csv" ? QStringLiteral(".csv")
+                                                       : QStringLiteral(".TXT"));
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -145,8 +149,9 @@ int RunExport(const QCommandLineParser& parser, Streams& io) {
     }
     AppContext ctx;
     if (const auto failed = OpenTest(r, ctx, io)) return *failed;
-    const ExportStatus status = r.format == u"xlsx" ? ExportSpreadsheet(ctx, out, r.mode)
-                                                    : ExportText(ctx, out, r.mode, r.sample == 0);
+    const ExportStatus status = r.format == u"xlsx"  ? ExportSpreadsheet(ctx, out, r.mode)
+                                : r.format == u"csv" ? ExportCsv(ctx, out, r.mode, r.sample == 0)
+                                                     : ExportText(ctx, out, r.mode, r.sample == 0);
     switch (status) {
         case ExportStatus::Ok:
             io.out << out << "\n";
@@ -167,11 +172,12 @@ const Command kExportCommand{
     "export",
     "FILE",
     "a test data file (*.TST)",
-    "Exports a test data file as text or as a workbook.",
+    "Exports a test data file as text, as CSV or as a workbook.",
     R"help(The values are converted as the program shows them in the chosen mode and written by
 the same functions as the export commands of its menu, so the files are the same. A
-text export holds every stored sample, or with --sample only that one; a workbook
-(.xlsx) always holds them all. The name of the file written is printed on stdout. The
+text or CSV export holds every stored sample, or with --sample only that one; a
+workbook (.xlsx) always holds them all. The CSV file is UTF-8 with one row per sample,
+box, point and quantity, for pandas, R or a spreadsheet. The name of the file written is printed on stdout. The
 test file itself is never overwritten.
 )help",
     R"help(  0  the export was written

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "export/csv_export.h"
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "export_fixture.h"
@@ -75,6 +76,30 @@ TEST_F(ExportToolTest, TextIsByteForByteWhatTheMenuWrites) {
     }
 }
 
+TEST_F(ExportToolTest, CsvIsByteForByteWhatTheMenuWrites) {
+    const struct {
+        QStringList args;
+        Mode mode;
+        bool all;
+    } cases[] = {
+        {{}, Mode::Strain, true},
+        {{"--mode", "rosette"}, Mode::Rosettes, true},
+        {{"--mode", "stress", "--sample", "2"}, Mode::Stress, false},
+    };
+    for (const auto& c : cases) {
+        const Result r = Tool(QStringList{test_, "--format", "csv"} + c.args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), Path("run.csv"));
+        AppContext menu = ctx_;
+        int n = c.all ? 3 : 2;
+        ASSERT_EQ(ReadSample(menu, test_, n), SampleReadStatus::Ok);
+        menu.CurrentSampleNo = n;
+        ASSERT_EQ(ExportCsv(menu, Path("menu.csv"), c.mode, c.all), ExportStatus::Ok);
+        EXPECT_EQ(FileBytes(Path("run.csv")), FileBytes(Path("menu.csv")))
+            << c.args.join(' ').toStdString();
+    }
+}
+
 TEST_F(ExportToolTest, OutputsDefaultToTheTestFileName) {
     Result r = Tool({test_, "--format", "text"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -111,7 +136,7 @@ TEST_F(ExportToolTest, RefusalsAndTheirExitCodes) {
     } cases[] = {
         {{Path("missing.TST"), "--format", "text"}, 2},
         {{test_}, 2},                                          // no format
-        {{test_, "--format", "csv"}, 2},                       //
+        {{test_, "--format", "json"}, 2},                      //
         {{test_, "--format", "text", "--mode", "volts"}, 2},   //
         {{test_, "--format", "text", "--decimals", "-1"}, 2},  //
         {{test_, "--format", "text", "--sample", "0"}, 2},     //
