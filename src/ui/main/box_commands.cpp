@@ -1,6 +1,5 @@
 // The commands that work on the boxes: search, balance, balance download and sampling.
 
-#include "data_grid.h"
 #include "link/box_session.h"
 #include "link/discovery.h"
 #include "main_window.h"

@@ -21,7 +21,7 @@ namespace zt {
 struct AppContext;
 struct BoxSession;
 class Clock;
-class DataGrid;
+class FlexGrid;
 class FrmGraph;
 class HelpWindow;
 class LampGrid;
@@ -59,7 +59,7 @@ class MainWindow : public QMainWindow {
     void SetPanel(OperatorPanel* panel);
 
     [[nodiscard]] AppContext& Context() { return ctx_; }
-    [[nodiscard]] DataGrid* Grid() const { return grid_; }
+    [[nodiscard]] FlexGrid* Grid() const { return grid_; }
     [[nodiscard]] LampGrid* Lamps() const { return lamps_; }
     [[nodiscard]] SamplingPanel* Sampling() const { return sampling_; }
     [[nodiscard]] WaitBox* Wait() const { return waitBox_; }
@@ -176,7 +176,7 @@ class MainWindow : public QMainWindow {
     QWidget* ViewGround_ = nullptr;
     QLabel* LblCaption_ = nullptr;
     QLabel* LblContents_ = nullptr;
-    DataGrid* grid_ = nullptr;
+    FlexGrid* grid_ = nullptr;
     QWidget* PanelControl_ = nullptr;
     LampGrid* lamps_ = nullptr;
     SamplingPanel* sampling_ = nullptr;

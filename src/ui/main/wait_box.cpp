@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "model/app_context.h"
-#include "twips.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 

@@ -20,7 +20,7 @@
 #include "../../export/xlsx_read_back.h"
 #include "export/text_export.h"
 #include "main_fixture.h"
-#include "ui/main/data_grid.h"
+#include "ui/common/flex_grid.h"
 #include "ui/main/print_grid.h"
 
 namespace zt::test {
