@@ -115,8 +115,6 @@ class MainWindow : public QMainWindow {
     void AboutCommand();
     void ExitCommand();
     void GridDoubleClicked(int gridRow);
-    // After a stored pass: the open curve window gets it and redraws.
-    void UpdateCurves();
     [[nodiscard]] FrmGraph* CurveWindow() const;
 
     // The recent-files entries as the settings store holds them.

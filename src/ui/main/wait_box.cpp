@@ -65,19 +65,6 @@ void WaitBox::CloseBox() {
     hide();
 }
 
-QString WaitBox::FirstLine() const {
-    return lbl_->text();
-}
-QString WaitBox::SecondLine() const {
-    return LblFind_->text();
-}
-bool WaitBox::SecondLineShown() const {
-    return !LblFind_->isHidden();
-}
-bool WaitBox::CancelShown() const {
-    return !cmdCancel_->isHidden();
-}
-
 void WaitBox::PlaceLines() {
     const int w = width();
     const int lineH = fontMetrics().height() + 4;
