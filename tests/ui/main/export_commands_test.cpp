@@ -206,6 +206,24 @@ TEST_F(ExportCommandsTest, PrintsToPdfWithoutPrinterAndKeepsTheSelection) {
     EXPECT_TRUE(window->StatusText().contains(Path("print.pdf")));
 }
 
+// After a single pass the activation rule takes "打印" out of the menu; the toolbar key,
+// enabled by its own rule, still prints.
+TEST_F(ExportCommandsTest, PrntDataPrintsWhileAFreshPassKeepsTheMenuItemAway) {
+    StartBrowsing(2);
+    ctx.FreshSampleFlag = true;
+    window->OnActivate();
+    ASSERT_FALSE(window->MenuItem(QStringLiteral("FilePrint"))->isEnabled());
+    QAction* key = window->ToolButton(QStringLiteral("PrntData"));
+    ASSERT_TRUE(key->isEnabled());
+    exportDialogs_.pdfName = Path("fresh.pdf");
+    panel->answers.push_back(MsgAnswer::Yes);
+    key->trigger();
+    ASSERT_EQ(panel->messages.size(), 1u);
+    EXPECT_EQ(panel->messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(PdfPages(Path("fresh.pdf")), 1);
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("FilePrint"))->isEnabled());
+}
+
 TEST_F(ExportCommandsTest, TheClipboardPictureHasEveryRosetteRowAndNoMark) {
     StartBrowsing(1);
     window->GridDoubleClicked(1);
