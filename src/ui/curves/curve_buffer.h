@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "model/app_context.h"
 #include "model/sample_block.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"
@@ -45,6 +46,11 @@ class CurveBuffer {
     // are not chosen, and any k outside the buffer, keeps what it had.
     void StorePoint(int k, const SampleBlockArray& blocks, CurveTypeCode type,
                     const CurveChannels& xChannels, const CurveChannels& yChannels);
+    // Points 0..count-1 from stored samples 1..count of ctx's test file, read in one walk
+    // of the file. Stops in front of the first sample that cannot be read, leaving the
+    // points from there on as they were. A channel of a box the records do not hold reads 0.
+    void StoreSamples(const AppContext& ctx, int count, CurveTypeCode type,
+                      const CurveChannels& xChannels, const CurveChannels& yChannels);
 
   private:
     std::array<std::vector<float>, kCurveCount> x_;

@@ -22,7 +22,6 @@
 #include "frm_graph_private.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
-#include "model/test_file.h"
 #include "pic_draw.h"
 
 namespace zt {
@@ -227,15 +226,7 @@ void FrmGraphPrivate::AppendCurvePoint() {
 
 void FrmGraphPrivate::RebuildCurves() {
     if (!buffer) return;
-    // The blocks are the main window's sample on show: reading through them must not
-    // leave the last stored sample behind in place of the one the grid shows.
-    const SampleBlockArray shown = ctx.SampleBlocks;
-    for (int s = 1; s <= PointCount(); ++s) {
-        int n = s;
-        if (ReadSample(ctx, ctx.TestFileName, n) != SampleReadStatus::Ok) break;
-        buffer->StorePoint(s - 1, ctx.SampleBlocks, CurveType, XChannel, YChannel);
-    }
-    ctx.SampleBlocks = shown;
+    buffer->StoreSamples(ctx, PointCount(), CurveType, XChannel, YChannel);
 }
 
 void FrmGraphPrivate::GetAxisMaxValue() {

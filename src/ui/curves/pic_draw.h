@@ -28,7 +28,6 @@ class PicDraw : public QWidget {
     // The area that fills the picture from its left to its right edge and from its top to
     // its bottom edge. An area without extent is refused and the old one kept.
     void Scale(const UserArea& area);
-    [[nodiscard]] const UserArea& Area() const { return area_; }
     // The pixel a point in user coordinates falls on.
     [[nodiscard]] QPointF Map(double x, double y) const;
 

@@ -1,7 +1,6 @@
 // The commands that work on the boxes: search, balance, balance download and sampling.
 // Each starts its operation on the line and finishes on the window thread once it ended.
 
-#include "data_grid.h"
 #include "link/box_session.h"
 #include "link/discovery.h"
 #include "main_window.h"

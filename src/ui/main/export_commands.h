@@ -56,7 +56,7 @@ class ExportCommands : public QObject {
     Q_OBJECT
   public:
     // Connects the window's menu items DataToText(0), DataToText(1), PrinterSet and
-    // FilePrint (the toolbar's PrntData runs FilePrint).
+    // FilePrint (the toolbar's PrntData calls PrintCommand).
     explicit ExportCommands(MainWindow& window);
     ~ExportCommands() override;
 

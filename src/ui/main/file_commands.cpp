@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "data_grid.h"
 #include "link/box_session.h"
 #include "link/discovery.h"
 #include "main_window.h"

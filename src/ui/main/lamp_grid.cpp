@@ -5,7 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 
-#include "twips.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {

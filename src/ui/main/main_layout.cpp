@@ -19,7 +19,8 @@
 #include "model/app_context.h"
 #include "model/test_file.h"
 #include "sampling_panel.h"
-#include "twips.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {
@@ -49,10 +50,10 @@ void MainWindow::BuildCentral() {
     LblContents_->setObjectName(QStringLiteral("LblContents"));
     LblContents_->setFont(SongFont());
     LblContents_->adjustSize();
-    grid_ = new DataGrid(ViewGround_);
-    connect(grid_, &DataGrid::RightClicked, this,
+    grid_ = MakeDataFlxGrd(ViewGround_);
+    connect(grid_, &FlexGrid::RightClicked, this,
             [this](const QPoint& at) { mnuShow_->popup(at); });
-    connect(grid_, &DataGrid::RowDoubleClicked, this, &MainWindow::GridDoubleClicked);
+    connect(grid_, &FlexGrid::RowDoubleClicked, this, &MainWindow::GridDoubleClicked);
 
     PanelControl_ = new QWidget(central);
     PanelControl_->setObjectName(QStringLiteral("PanelControl"));
@@ -117,11 +118,11 @@ void MainWindow::RelayOut() {
 }
 
 void MainWindow::SetFlxGrdContents() {
-    grid_->SetFlxGrdContents(ctx_);
+    zt::SetFlxGrdContents(*grid_, ctx_);
 }
 
 void MainWindow::WriteRowLabels() {
-    grid_->WriteRowLabels(ctx_);
+    zt::WriteRowLabels(*grid_, ctx_);
 }
 
 void MainWindow::SetShowContentsInformation() {

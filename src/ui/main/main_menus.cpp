@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "command_state.h"
+#include "export_commands.h"
 #include "main_window.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
@@ -230,7 +231,9 @@ void MainWindow::RunToolbarKey(const QString& key) {
         if (k == QLatin1String(kModeKeys[i])) return ChooseDisplayMode(i);
     if (k == QLatin1String("PARAMETER")) return ParameterCommand(1);
     if (k == QLatin1String("PRNTDATA")) {
-        if (QAction* print = MenuItem(QStringLiteral("FilePrint"))) print->trigger();
+        // Not through the menu item: after a single pass the activation rule disables
+        // "打印" in the menu while the key, enabled by its own rule, still prints.
+        if (auto* print = findChild<ExportCommands*>()) print->PrintCommand();
         return;
     }
     for (const ToolButtonDef& def : kToolButtons)

@@ -26,7 +26,7 @@
 #include "model/settings_store.h"
 #include "sampling_panel.h"
 #include "splash_window.h"
-#include "twips.h"
+#include "ui/common/twips.h"
 #include "wait_box.h"
 #include "window_panel.h"
 
@@ -144,7 +144,7 @@ void MainWindow::Startup() {
         b.Status = 0;
     ctx_.SelectedBoxPos = 0;
 
-    grid_->InitDataGrid(ctx_);
+    InitDataGrid(*grid_, ctx_);
     ChooseDisplayMode(0);
     sampling_->ResetForStartup(clock_.Now());
     ctx_.AutoSave = true;

@@ -24,7 +24,7 @@ struct AppContext;
 enum class ConfigStatus;
 struct BoxSession;
 class Clock;
-class DataGrid;
+class FlexGrid;
 class FrmGraph;
 class HelpWindow;
 class LampGrid;
@@ -68,7 +68,7 @@ class MainWindow : public QMainWindow {
 
     [[nodiscard]] AppContext& Context() { return ctx_; }
     [[nodiscard]] LineThread& Line() { return *line_; }
-    [[nodiscard]] DataGrid* Grid() const { return grid_; }
+    [[nodiscard]] FlexGrid* Grid() const { return grid_; }
     [[nodiscard]] LampGrid* Lamps() const { return lamps_; }
     [[nodiscard]] SamplingPanel* Sampling() const { return sampling_; }
     [[nodiscard]] WaitBox* Wait() const { return waitBox_; }
@@ -125,8 +125,6 @@ class MainWindow : public QMainWindow {
     void AboutCommand();
     void ExitCommand();
     void GridDoubleClicked(int gridRow);
-    // After a stored pass: the open curve window gets it and redraws.
-    void UpdateCurves();
     [[nodiscard]] FrmGraph* CurveWindow() const;
 
     // The recent-files entries as the settings store holds them.
@@ -195,7 +193,7 @@ class MainWindow : public QMainWindow {
     QWidget* ViewGround_ = nullptr;
     QLabel* LblCaption_ = nullptr;
     QLabel* LblContents_ = nullptr;
-    DataGrid* grid_ = nullptr;
+    FlexGrid* grid_ = nullptr;
     QWidget* PanelControl_ = nullptr;
     LampGrid* lamps_ = nullptr;
     SamplingPanel* sampling_ = nullptr;

@@ -2,17 +2,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
 
 #include "compute/rosette_rows.h"
-#include "data_grid.h"
 #include "main_window.h"
 #include "model/app_context.h"
-#include "twips.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {
@@ -34,18 +33,15 @@ int PictureRows(const AppContext& ctx) {
 
 }  // namespace
 
-QImage GridPicture(const DataGrid& grid, int rows) {
+QImage GridPicture(const FlexGrid& grid, int rows) {
     rows = std::clamp(rows, 1, grid.Rows());
     const int cols = grid.Cols();
-    // A header of fixed height tells it even before the window has been shown.
-    const QHeaderView* head = grid.horizontalHeader();
-    const int headHeight = std::max({1, head->height(), head->minimumHeight()});
     int width = 0;
     for (int c = 0; c < cols; ++c)
-        width += grid.columnWidth(c);
-    int height = headHeight;
-    for (int r = 1; r < rows; ++r)
-        height += grid.rowHeight(r - 1);
+        width += grid.ColWidthPixels(c);
+    int height = 0;
+    for (int r = 0; r < rows; ++r)
+        height += grid.RowHeightPixels(r);
     QImage picture(std::max(1, width) + 1, height + 1, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter p(&picture);
@@ -53,10 +49,10 @@ QImage GridPicture(const DataGrid& grid, int rows) {
     p.setPen(Qt::black);
     int y = 0;
     for (int r = 0; r < rows; ++r) {
-        const int h = r == 0 ? headHeight : grid.rowHeight(r - 1);
+        const int h = grid.RowHeightPixels(r);
         int x = 0;
         for (int c = 0; c < cols; ++c) {
-            const QRect cell(x, y, grid.columnWidth(c), h);
+            const QRect cell(x, y, grid.ColWidthPixels(c), h);
             p.drawRect(cell);
             p.drawText(cell, Qt::AlignCenter, grid.TextMatrix(r, c));
             x += cell.width();
@@ -93,7 +89,7 @@ bool PrintGridPage(QPrinter& printer, const QString& captionLine, const QFont& f
 
 bool PrintDataGrid(MainWindow& window, QPrinter& printer) {
     AppContext& ctx = window.Context();
-    DataGrid& grid = *window.Grid();
+    FlexGrid& grid = *window.Grid();
     const int16_t selected = ctx.SelectedBoxPos;
     ctx.SelectedBoxPos = 0;
     if (ctx.DisplayMode != DisplayModeCode::Rosettes) window.WriteRowLabels();

@@ -11,12 +11,12 @@ class QPrinter;
 
 namespace zt {
 
-class DataGrid;
+class FlexGrid;
 class MainWindow;
 
 // The grid's head row and its first `rows` - 1 value rows, at the grid's cell sizes, as
 // ordinary cells: black lines, centred texts on white.
-[[nodiscard]] QImage GridPicture(const DataGrid& grid, int rows);
+[[nodiscard]] QImage GridPicture(const FlexGrid& grid, int rows);
 
 // One page: the caption line at 100, 500 twips from the printable area's top left, the
 // picture 300 twips below the line at its own size (15 twips to a pixel), or shrunk to

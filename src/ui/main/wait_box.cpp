@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "model/app_context.h"
-#include "twips.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 
@@ -64,19 +64,6 @@ void WaitBox::SetSecondLine(const QString& text) {
 
 void WaitBox::CloseBox() {
     hide();
-}
-
-QString WaitBox::FirstLine() const {
-    return lbl_->text();
-}
-QString WaitBox::SecondLine() const {
-    return LblFind_->text();
-}
-bool WaitBox::SecondLineShown() const {
-    return !LblFind_->isHidden();
-}
-bool WaitBox::CancelShown() const {
-    return !cmdCancel_->isHidden();
 }
 
 void WaitBox::PlaceLines() {

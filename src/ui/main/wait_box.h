@@ -23,11 +23,6 @@ class WaitBox : public QDialog {
     void SetSecondLine(const QString& text);
     void CloseBox();
 
-    [[nodiscard]] QString FirstLine() const;
-    [[nodiscard]] QString SecondLine() const;
-    [[nodiscard]] bool SecondLineShown() const;
-    [[nodiscard]] bool CancelShown() const;
-
   signals:
     // The cancel button; SearchCancel is set already.
     void CancelRequested();

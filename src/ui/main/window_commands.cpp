@@ -47,12 +47,6 @@ FrmGraph* MainWindow::CurveWindow() const {
     return graph_.data();
 }
 
-void MainWindow::UpdateCurves() {
-    if (!ctx_.CurveShown || !ctx_.AutoSave || !graph_) return;
-    graph_->AppendCurvePoint();
-    graph_->Draw();
-}
-
 void MainWindow::ParameterCommand(int command) {
     if (ctx_.BusyFlag) return;
     const ParamCommandResult r = OpenParameterDialog(this, ctx_, settings_, *panel_, command);

@@ -1,11 +1,11 @@
 #include "window_panel.h"
 
-#include "data_grid.h"
 #include "main_window.h"
 #include "message_log.h"
 #include "model/app_context.h"
 #include "port_dialog.h"
 #include "sampling_panel.h"
+#include "ui/common/flex_grid.h"
 #include "ui/curves/curves_entry.h"
 #include "wait_box.h"
 
@@ -146,7 +146,7 @@ void WindowPanel::ShowSampleCaption(const QString& text) {
 }
 
 void WindowPanel::ShowBalanceStates(const QList<QStringList>& rows) {
-    DataGrid* g = window_.Grid();
+    FlexGrid* g = window_.Grid();
     for (int i = 0; i < rows.size(); ++i)
         for (int j = 0; j < rows[i].size(); ++j)
             g->SetTextMatrix(i + 1, j + 1, rows[i][j]);

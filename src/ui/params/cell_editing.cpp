@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "cell_text.h"
-#include "flex_grid.h"
 #include "grid_layout.h"
 #include "key_filter.h"
 #include "link/operator_panel.h"
 #include "model/app_context.h"
-#include "ui/main/twips.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {

@@ -18,7 +18,7 @@
 #include "model/box_table.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"
-#include "ui/main/twips.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {

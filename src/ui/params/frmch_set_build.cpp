@@ -9,10 +9,10 @@
 
 #include "cell_editing.h"
 #include "dialog_style.h"
-#include "flex_grid.h"
 #include "frmch_set.h"
 #include "key_filter.h"
-#include "ui/main/twips.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 
 namespace zt {
 namespace {

@@ -1,6 +1,6 @@
 #include "grid_layout.h"
 
-#include "flex_grid.h"
+#include "ui/common/flex_grid.h"
 
 namespace zt {
 

@@ -9,7 +9,7 @@
 
 #include "compute/rosette.h"
 #include "dialog_style.h"
-#include "ui/main/twips.h"
+#include "ui/common/twips.h"
 #include "ybh_form.h"
 
 namespace zt {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,11 +124,18 @@ using WaitBoxTest = MainWindowTest;
 
 TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
     WaitBox box(ctx);
+    auto* firstLine = box.findChild<QLabel*>("lbl");
+    auto* secondLine = box.findChild<QLabel*>("LblFind");
+    auto* cancel = box.findChild<QPushButton*>("cmdCancel");
+    ASSERT_TRUE(firstLine && secondLine && cancel);
     box.ShowBox(QStringLiteral("正在查找机箱…COM1"), QStringLiteral("结束查找(&E)"));
-    EXPECT_TRUE(box.CancelShown());
-    EXPECT_FALSE(box.SecondLineShown());
+    EXPECT_EQ(firstLine->text(), QStringLiteral("正在查找机箱…COM1"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("结束查找(&E)"));
+    EXPECT_FALSE(cancel->isHidden());
+    EXPECT_TRUE(secondLine->isHidden());
     box.SetSecondLine(QStringLiteral("查找机箱号:3"));
-    EXPECT_TRUE(box.SecondLineShown());
+    EXPECT_FALSE(secondLine->isHidden());
+    EXPECT_EQ(secondLine->text(), QStringLiteral("查找机箱号:3"));
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(box.size(), QSize(248, 130));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -136,7 +144,8 @@ TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
 
     ctx.SearchCancel = false;
     box.ShowBox(QStringLiteral("正在进行采样，请等待..."), QString());
-    EXPECT_FALSE(box.CancelShown());
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_TRUE(secondLine->isHidden());  // a new box starts without the second line
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(ctx.SearchCancel);

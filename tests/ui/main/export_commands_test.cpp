@@ -21,7 +21,7 @@
 #include "export/csv_export.h"
 #include "export/text_export.h"
 #include "main_fixture.h"
-#include "ui/main/data_grid.h"
+#include "ui/common/flex_grid.h"
 #include "ui/main/print_grid.h"
 
 namespace zt::test {
@@ -228,6 +228,24 @@ TEST_F(ExportCommandsTest, PrintsToPdfWithoutPrinterAndKeepsTheSelection) {
     const QImage clip = QGuiApplication::clipboard()->image();
     EXPECT_EQ(clip.size(), GridPicture(*window->Grid(), 3).size());
     EXPECT_TRUE(window->StatusText().contains(Path("print.pdf")));
+}
+
+// After a single pass the activation rule takes "打印" out of the menu; the toolbar key,
+// enabled by its own rule, still prints.
+TEST_F(ExportCommandsTest, PrntDataPrintsWhileAFreshPassKeepsTheMenuItemAway) {
+    StartBrowsing(2);
+    ctx.FreshSampleFlag = true;
+    window->OnActivate();
+    ASSERT_FALSE(window->MenuItem(QStringLiteral("FilePrint"))->isEnabled());
+    QAction* key = window->ToolButton(QStringLiteral("PrntData"));
+    ASSERT_TRUE(key->isEnabled());
+    exportDialogs_.pdfName = Path("fresh.pdf");
+    panel->answers.push_back(MsgAnswer::Yes);
+    key->trigger();
+    ASSERT_EQ(panel->messages.size(), 1u);
+    EXPECT_EQ(panel->messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(PdfPages(Path("fresh.pdf")), 1);
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("FilePrint"))->isEnabled());
 }
 
 TEST_F(ExportCommandsTest, TheClipboardPictureHasEveryRosetteRowAndNoMark) {

@@ -12,7 +12,7 @@
 #include "compute/point_values.h"
 #include "main_fixture.h"
 #include "model/test_file.h"
-#include "ui/main/data_grid.h"
+#include "ui/common/flex_grid.h"
 #include "ui/main/sampling_panel.h"
 
 namespace zt::test {

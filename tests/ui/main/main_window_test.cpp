@@ -4,17 +4,18 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 
 #include "main_fixture.h"
 #include "model/config_file.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 #include "ui/curves/curves_entry.h"
-#include "ui/main/data_grid.h"
 #include "ui/main/lamp_grid.h"
 #include "ui/main/sampling_panel.h"
-#include "ui/main/twips.h"
 #include "ui/main/wait_box.h"
 
 namespace zt::test {
@@ -108,7 +109,7 @@ TEST_F(MainWindowGrid, LabelsBoxRowsAndMovesTheSelectionMark) {
     AddBox(1);
     AddBox(4);
     Start();
-    DataGrid* g = window->Grid();
+    FlexGrid* g = window->Grid();
     EXPECT_EQ(g->Rows(), 17);
     EXPECT_EQ(g->Cols(), 11);
     EXPECT_EQ(g->TextMatrix(0, 0), QStringLiteral("机号_测点"));
@@ -139,27 +140,50 @@ TEST_F(MainWindowGrid, RosetteModeTakesOneRowPerRosetteAndIgnoresDoubleClicks) {
     for (int k = 0; k < 20; ++k)
         ctx.BoxTable[0].RosetteType[static_cast<size_t>(k)] = 2;
     window->ChooseDisplayMode(2);
-    DataGrid* g = window->Grid();
+    FlexGrid* g = window->Grid();
     EXPECT_EQ(g->Rows(), 21);
     EXPECT_EQ(g->Cols(), 8);
-    EXPECT_TRUE(g->VerticalScrollShown());
+    EXPECT_EQ(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(g->TextMatrix(0, 2), QStringLiteral("ε1(με)"));
     window->GridDoubleClicked(1);
     EXPECT_EQ(ctx.SelectedBoxPos, 0);
     EXPECT_EQ(window->ContentsText(), QStringLiteral("显示：应变花"));
     window->ChooseDisplayMode(0);
     EXPECT_EQ(g->Rows(), 17);
-    EXPECT_FALSE(g->VerticalScrollShown());
+    EXPECT_EQ(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(MainWindowGrid, CellSizesFollowTheGridSizeInTwips) {
     AddBox(0);
     Start();
-    DataGrid* g = window->Grid();
+    FlexGrid* g = window->Grid();
     const int w = PixelsToTwips(g->width());
     const int h = PixelsToTwips(g->height());
-    EXPECT_EQ(g->ColWidthTwips(), qRound((w - 120) / 11.0));
-    EXPECT_EQ(g->RowHeightTwips(), qRound((h - 120) / 17.0));
+    // The label column and the header row take the same size as the value cells.
+    for (int c = 0; c < g->Cols(); ++c)
+        EXPECT_EQ(g->ColWidth(c), qRound((w - 120) / 11.0)) << c;
+    for (int r = 0; r < g->Rows(); ++r)
+        EXPECT_EQ(g->RowHeight(r), qRound((h - 120) / 17.0)) << r;
+}
+
+// The operator marks a box by double-clicking its row, on a value or on the label that
+// carries the mark.
+TEST_F(MainWindowGrid, DoubleClicksOnAValueOrALabelMarkTheirRow) {
+    AddBox(0);
+    AddBox(1);
+    AddBox(4);
+    Start();
+    window->show();
+    FlexGrid* g = window->Grid();
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->ViewportCellRect(3, 4).center());
+    EXPECT_EQ(g->TextMatrix(3, 0), QStringLiteral("△5_00"));
+    QWidget* labels = g->verticalHeader()->viewport();
+    const int row2 = g->verticalHeader()->sectionViewportPosition(1) + g->rowHeight(1) / 2;
+    QTest::mouseDClick(labels, Qt::LeftButton, {}, QPoint(labels->width() / 2, row2));
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("△2_00"));
+    EXPECT_EQ(g->TextMatrix(3, 0), QStringLiteral("5_00"));
+    EXPECT_EQ(ctx.SelectedBoxPos, 2);
 }
 
 TEST_F(MainWindowGrid, TooSmallAWindowIsEnlargedAgain) {
@@ -175,12 +199,16 @@ TEST_F(MainWindowGrid, TooSmallAWindowIsEnlargedAgain) {
 TEST_F(MainWindowGrid, TheRightButtonOpensTheDisplayMenu) {
     Start();
     window->show();
-    DataGrid* g = window->Grid();
-    QTest::mousePress(g->viewport(), Qt::RightButton, {}, QPoint(40, 40));
+    FlexGrid* g = window->Grid();
     auto* menu = window->findChild<QMenu*>("mnuShow");
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isVisible());
-    menu->hide();
+    // Over a value, a row label and the header row alike.
+    for (QWidget* part :
+         {g->viewport(), g->verticalHeader()->viewport(), g->horizontalHeader()->viewport()}) {
+        QTest::mousePress(part, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(menu->isVisible()) << part->parentWidget()->metaObject()->className();
+        menu->hide();
+    }
 }
 
 using MainWindowCommands = MainWindowTest;

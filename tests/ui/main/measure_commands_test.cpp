@@ -11,7 +11,7 @@
 #include "compute/point_values.h"
 #include "main_fixture.h"
 #include "model/test_file.h"
-#include "ui/main/data_grid.h"
+#include "ui/common/flex_grid.h"
 #include "ui/main/lamp_grid.h"
 #include "ui/main/sampling_panel.h"
 

@@ -15,7 +15,7 @@
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "sim/recording_panel.h"
-#include "ui/params/flex_grid.h"
+#include "ui/common/flex_grid.h"
 #include "ui/params/frmch_set.h"
 
 namespace zt::test {

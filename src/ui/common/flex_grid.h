@@ -1,8 +1,9 @@
 #pragma once
-// A grid in the manner the parameter tabs were designed for: one fixed header row and one
-// fixed label column that never scroll away, cell texts addressed by (row, column) with
-// the fixed ones counted in, a tag per row, sizes in twips, and a current cell that
-// stays where the operator pressed while the selection is drawn from it, so that an
+// The grid every window of the program shows its tables in, in the manner the operators
+// know from the old screens: one fixed header row and one fixed label column that never
+// scroll away, cell texts addressed by (row, column) with the fixed ones counted in, a
+// header given as one format string, a tag per row, sizes in twips, and a current cell
+// that stays where the operator pressed while the selection is drawn from it, so that an
 // editor can stand over that cell and the selection's other edge tells which rows a
 // commit affects.
 
@@ -16,18 +17,26 @@ namespace zt {
 class FlexGrid : public QTableWidget {
     Q_OBJECT
   public:
-    // cols counts the fixed label column; the grid has one fixed header row.
+    // cols counts the fixed label column; the grid has one fixed header row. Without a
+    // size the grid is placed and sized by its window's layout.
+    explicit FlexGrid(int cols, QWidget* parent = nullptr);
     FlexGrid(int cols, int widthTwips, int heightTwips, QWidget* parent);
 
     [[nodiscard]] int Rows() const { return rowCount() + 1; }
     [[nodiscard]] int Cols() const { return columnCount() + 1; }
     void SetRows(int rows);
-    [[nodiscard]] int WidthTwips() const { return widthTwips_; }
-    [[nodiscard]] int HeightTwips() const { return heightTwips_; }
+    void SetCols(int cols);
+    [[nodiscard]] int WidthTwips() const;
+    [[nodiscard]] int HeightTwips() const;
 
     [[nodiscard]] QString TextMatrix(int row, int col) const;
     // Writes a cell centred both ways.
     void SetTextMatrix(int row, int col, const QString& text);
+    // Empties every cell, the fixed ones included.
+    void Clear();
+    // The header row as "title|title|...": a title that starts with '^' is centred, the
+    // others are left-aligned. Adds columns when the format names more than the grid has.
+    void SetFormatString(const QString& format);
 
     [[nodiscard]] int RowData(int row) const;
     void SetRowData(int row, int tag);
@@ -36,6 +45,9 @@ class FlexGrid : public QTableWidget {
     void SetColWidth(int col, int twips);
     [[nodiscard]] int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
+    // The sizes on screen: never below a pixel, however small the twips.
+    [[nodiscard]] int ColWidthPixels(int col) const;
+    [[nodiscard]] int RowHeightPixels(int row) const;
 
     // The current cell and the selection's other edge; (0, 0) when nothing is current.
     [[nodiscard]] int Row() const { return row_; }
@@ -53,9 +65,15 @@ class FlexGrid : public QTableWidget {
   signals:
     // The current cell moved (by the mouse, the keyboard or SetCurrentCell).
     void RowColChange();
+    // The right button went down anywhere on the grid, its fixed cells included.
+    void RightClicked(const QPoint& globalPos);
+    // A double click on a data cell (the current cell's row) or on a row's label.
+    void RowDoubleClicked(int row);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
 
@@ -65,8 +83,6 @@ class FlexGrid : public QTableWidget {
     [[nodiscard]] bool SelectionBounds(QRect& bounds) const;
     [[nodiscard]] QTableWidgetItem* Cell(int row, int col) const;
 
-    int widthTwips_;
-    int heightTwips_;
     int row_ = 0;
     int col_ = 0;
     std::vector<int> tags_;

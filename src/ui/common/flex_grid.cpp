@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "ui/main/twips.h"
+#include "twips.h"
 
 namespace zt {
 namespace {
@@ -26,25 +26,40 @@ bool Extends(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(int cols, int widthTwips, int heightTwips, QWidget* parent)
+FlexGrid::FlexGrid(int cols, QWidget* parent)
     : QTableWidget(0, std::max(cols - 1, 0), parent),
-      widthTwips_(widthTwips),
-      heightTwips_(heightTwips),
       tags_(1, 0),
       colTwips_(static_cast<size_t>(std::max(cols, 1)), 0),
       rowTwips_(1, 0),
       corner_(new QLabel(this)) {
-    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCornerButtonEnabled(false);
     setWordWrap(false);
-    FixHeader(horizontalHeader());
-    FixHeader(verticalHeader());
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        FixHeader(header);
+        // The fixed cells are the headers' own widgets: the grid's mouse rules reach them
+        // only through a filter.
+        header->viewport()->installEventFilter(this);
+    }
     corner_->setAlignment(Qt::AlignCenter);
     corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetCols(cols);
+}
+
+FlexGrid::FlexGrid(int cols, int widthTwips, int heightTwips, QWidget* parent)
+    : FlexGrid(cols, parent) {
+    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+int FlexGrid::WidthTwips() const {
+    return PixelsToTwips(width());
+}
+
+int FlexGrid::HeightTwips() const {
+    return PixelsToTwips(height());
 }
 
 void FlexGrid::SetRows(int rows) {
@@ -53,9 +68,26 @@ void FlexGrid::SetRows(int rows) {
     const int fill = rowTwips_.size() > 1 ? rowTwips_.back() : 0;
     tags_.resize(static_cast<size_t>(rows), 0);
     rowTwips_.resize(static_cast<size_t>(rows), fill);
-    for (int r = 1; r < rows; ++r)
-        setRowHeight(r - 1, TwipsToPixels(RowHeight(r)));
+    for (int r = 1; r < rows; ++r) {
+        (void)Cell(r, 0);  // without a label item Qt would show its row number
+        setRowHeight(r - 1, RowHeightPixels(r));
+    }
     if (row_ >= rows) {
+        row_ = 0;
+        col_ = 0;
+    }
+}
+
+void FlexGrid::SetCols(int cols) {
+    cols = std::max(cols, 1);
+    setColumnCount(cols - 1);
+    const int fill = colTwips_.size() > 1 ? colTwips_.back() : 0;
+    colTwips_.resize(static_cast<size_t>(cols), fill);
+    for (int c = 1; c < cols; ++c) {
+        (void)Cell(0, c);  // without a title item Qt would show its column number
+        setColumnWidth(c - 1, ColWidthPixels(c));
+    }
+    if (col_ >= cols) {
         row_ = 0;
         col_ = 0;
     }
@@ -111,6 +143,34 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     cell->setTextAlignment(Qt::AlignCenter);
 }
 
+void FlexGrid::Clear() {
+    corner_->clear();
+    clearContents();
+    for (int c = 0; c < columnCount(); ++c)
+        if (QTableWidgetItem* head = horizontalHeaderItem(c)) head->setText(QString());
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* label = verticalHeaderItem(r)) label->setText(QString());
+}
+
+void FlexGrid::SetFormatString(const QString& format) {
+    const QStringList titles = format.split(QLatin1Char('|'));
+    if (Cols() < titles.size()) SetCols(static_cast<int>(titles.size()));
+    for (int c = 0; c < titles.size(); ++c) {
+        QString title = titles[c];
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (title.startsWith(QLatin1Char('^'))) {
+            align = Qt::AlignCenter;
+            title.remove(0, 1);
+        }
+        SetTextMatrix(0, c, title);
+        if (c == 0) {
+            corner_->setAlignment(align);
+        } else {
+            Cell(0, c)->setTextAlignment(align);
+        }
+    }
+}
+
 int FlexGrid::RowData(int row) const {
     return row >= 0 && row < static_cast<int>(tags_.size()) ? tags_[static_cast<size_t>(row)] : 0;
 }
@@ -127,9 +187,9 @@ void FlexGrid::SetColWidth(int col, int twips) {
     if (col < 0 || col >= Cols()) return;
     colTwips_[static_cast<size_t>(col)] = twips;
     if (col == 0) {
-        verticalHeader()->setFixedWidth(TwipsToPixels(twips));
+        verticalHeader()->setFixedWidth(ColWidthPixels(0));
     } else {
-        setColumnWidth(col - 1, TwipsToPixels(twips));
+        setColumnWidth(col - 1, ColWidthPixels(col));
     }
     updateGeometries();
 }
@@ -142,11 +202,20 @@ void FlexGrid::SetRowHeight(int row, int twips) {
     if (row < 0 || row >= Rows()) return;
     rowTwips_[static_cast<size_t>(row)] = twips;
     if (row == 0) {
-        horizontalHeader()->setFixedHeight(TwipsToPixels(twips));
+        horizontalHeader()->setFixedHeight(RowHeightPixels(0));
     } else {
-        setRowHeight(row - 1, TwipsToPixels(twips));
+        setRowHeight(row - 1, RowHeightPixels(row));
     }
     updateGeometries();
+}
+
+// A window not laid out yet gives its grid sizes below a pixel, or below nothing.
+int FlexGrid::ColWidthPixels(int col) const {
+    return std::max(1, TwipsToPixels(ColWidth(col)));
+}
+
+int FlexGrid::RowHeightPixels(int row) const {
+    return std::max(1, TwipsToPixels(RowHeight(row)));
 }
 
 // The selection is one rectangle drawn from the current cell; its other edge is the side
@@ -198,6 +267,9 @@ QRect FlexGrid::CellRect(int row, int col) const {
 
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
+        // Only the left button moves the current cell.
+        if (event->button() == Qt::RightButton)
+            emit RightClicked(event->globalPosition().toPoint());
         event->ignore();
         return;
     }
@@ -205,6 +277,26 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     QTableWidget::mousePressEvent(event);
     if (at.isValid() && (row_ == 0 || !Extends(event->modifiers())))
         MoveTo(at.row() + 1, at.column() + 1);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && row_ > 0) emit RowDoubleClicked(row_);
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (!press && !doubleClick) return QTableWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (press && mouse->button() == Qt::RightButton)
+        emit RightClicked(mouse->globalPosition().toPoint());
+    if (doubleClick && mouse->button() == Qt::LeftButton &&
+        watched == verticalHeader()->viewport()) {
+        const int section = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+        if (section >= 0) emit RowDoubleClicked(section + 1);
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
