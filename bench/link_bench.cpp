@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "link/clock.h"
-#include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
+#include "measure/discovery.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "sim/recording_panel.h"
@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
     const auto clock = zt::MakeRealClock();
     zt::SerialLink link(*transport, *clock, ctx);
     zt::RecordingPanel panel;
-    if (!link.OpenLink(panel)) {
+    if (!OpenLink(link, panel)) {
         std::fprintf(stderr, "link_bench: %s\n", qPrintable(transport->ErrorText()));
         return 1;
     }

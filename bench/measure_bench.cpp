@@ -11,11 +11,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "measure/single_sampling.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
@@ -93,7 +94,7 @@ int main(int argc, char* argv[]) {
     const auto clock = zt::MakeRealClock();
     zt::SerialLink link(*transport, *clock, ctx);
     zt::RecordingPanel panel;
-    if (!link.OpenLink(panel)) {
+    if (!OpenLink(link, panel)) {
         std::fprintf(stderr, "measure_bench: %s\n", qPrintable(transport->ErrorText()));
         return 1;
     }

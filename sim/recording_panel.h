@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 
 namespace zt {
 

@@ -5,8 +5,8 @@
 
 #include <QTextStream>
 
-#include "link/operator_panel.h"
 #include "link/serial_link.h"
+#include "measure/operator_panel.h"
 
 namespace zt::cli {
 

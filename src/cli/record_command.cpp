@@ -11,11 +11,11 @@
 
 #include "cli_command.h"
 #include "command_line.h"
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
+#include "measure/box_session.h"
 #include "measure/unattended_record.h"
 #include "model/app_context.h"
 #include "model/config_file.h"

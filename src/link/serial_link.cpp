@@ -5,7 +5,6 @@
 
 #include "clock.h"
 #include "model/app_context.h"
-#include "operator_panel.h"
 #include "protocol.h"
 #include "transport.h"
 
@@ -51,19 +50,15 @@ QString PermissionHint(const Transport& transport) {
                .arg(transport.DeviceName(), group);
 }
 
-bool SerialLink::OpenLink(OperatorPanel& panel) {
+bool SerialLink::OpenPort() {
     transport_.SelectPort(ctx_.ComPortNo);
     const bool ok = transport_.Open();
-    if (!ok) {
-        Message m;
-        m.text = QCoreApplication::translate("SerialLink", "该端口正被使用!") +
-                 PermissionHint(transport_);
-        m.title = QCoreApplication::translate("SerialLink", "警告");
-        m.icon = MsgIcon::Information;
-        (void)panel.ShowMessage(m);
-    }
     ctx_.LinkOpen = ok;
     return ok;
+}
+
+QString SerialLink::OpenFailureHint() const {
+    return PermissionHint(transport_);
 }
 
 void SerialLink::CloseLink() {

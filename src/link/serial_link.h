@@ -11,7 +11,6 @@
 namespace zt {
 
 class Clock;
-class OperatorPanel;
 class Transport;
 struct AppContext;
 
@@ -39,10 +38,11 @@ class SerialLink {
     SerialLink& operator=(const SerialLink&) = delete;
 
     // Selects port ComPortNo, opens it with the line settings and discards waiting input.
-    // On failure shows "该端口正被使用!" (title "警告", information icon), followed by a
-    // line naming the group to join when the user may not open the device. The result is
-    // also stored in LinkOpen.
-    bool OpenLink(OperatorPanel& panel);
+    // The result is also stored in LinkOpen; the caller tells the operator why it failed
+    // (measure/discovery.h OpenLink).
+    bool OpenPort();
+    // After a failed OpenPort: PermissionHint of the port's device.
+    [[nodiscard]] QString OpenFailureHint() const;
     // Closes the port when it is open; LinkOpen becomes false.
     void CloseLink();
     // Sends TxBuffer[0..n-1] after throwing away what is left of the previous exchange,

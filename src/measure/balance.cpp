@@ -4,7 +4,7 @@
 
 #include "balance_boxes.h"
 #include "compute/date_format.h"
-#include "link/box_session.h"
+#include "measure/box_session.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
 #include "model/test_file.h"

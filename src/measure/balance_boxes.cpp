@@ -1,9 +1,9 @@
 #include "balance_boxes.h"
 
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
 
 namespace zt {
 namespace {

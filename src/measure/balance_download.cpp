@@ -1,10 +1,10 @@
 #include "balance_download.h"
 
-#include "link/box_session.h"
 #include "link/clock.h"
-#include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "measure_common.h"
 
 namespace zt {

@@ -3,7 +3,7 @@
 // window's panel on the window thread (an ask waits there for the answer, and with it the
 // line), with the operation's state published first.
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 
 namespace zt {
 

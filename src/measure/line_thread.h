@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "link/box_session.h"
+#include "measure/box_session.h"
 #include "model/app_context.h"
 
 namespace zt {

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 

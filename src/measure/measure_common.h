@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 
 namespace zt {

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "link/box_session.h"
+#include "measure/box_session.h"
 #include "measure_common.h"
 #include "model/test_file.h"
 

@@ -1,6 +1,6 @@
 #include "sample_command.h"
 
-#include "link/box_session.h"
+#include "measure/box_session.h"
 #include "measure_common.h"
 
 namespace zt {

@@ -1,8 +1,8 @@
 #include "sampling_waits.h"
 
 #include "compute/date_format.h"
-#include "link/box_session.h"
 #include "link/clock.h"
+#include "measure/box_session.h"
 #include "measure_common.h"
 
 namespace zt {

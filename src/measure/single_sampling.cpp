@@ -1,9 +1,9 @@
 #include "single_sampling.h"
 
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
 #include "model/ole_date.h"
 #include "pass_store.h"
 #include "transfer.h"

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "link/box_session.h"
 #include "link/clock.h"
+#include "measure/box_session.h"
 #include "measure_common.h"
 #include "model/data_folder.h"
 #include "model/file_io.h"

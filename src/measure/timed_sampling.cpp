@@ -5,8 +5,8 @@
 #include <bitset>
 #include <optional>
 
-#include "link/box_session.h"
 #include "link/clock.h"
+#include "measure/box_session.h"
 #include "measure_common.h"
 #include "model/ole_date.h"
 #include "pass_store.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "compute/date_format.h"
-#include "link/box_session.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
 #include "model/ole_date.h"
 
 namespace zt {

@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <cstdint>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/box_params.h"
 
 namespace zt {

@@ -7,10 +7,10 @@
 
 #include "boxsim_process.h"
 #include "link/clock.h"
-#include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
+#include "measure/discovery.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "sim/recording_panel.h"
@@ -27,7 +27,7 @@ class SerialE2E : public ::testing::Test {
         ASSERT_TRUE(sim.Start(options));
         transport = SerialTransport::ForDevice(sim.Device());
         link = std::make_unique<SerialLink>(*transport, *clock, ctx);
-        ASSERT_TRUE(link->OpenLink(panel)) << transport->ErrorText().toStdString();
+        ASSERT_TRUE(OpenLink(*link, panel)) << transport->ErrorText().toStdString();
         SetDefaultParams(ctx.BoxTable);
     }
     [[nodiscard]] QByteArray Raw(int count) const {
@@ -111,19 +111,19 @@ TEST_F(SerialE2E, ClosingAndReopeningThePort) {
     auto second = SerialTransport::ForDevice(sim.Device());
     AppContext other;
     SerialLink otherLink(*second, *clock, other);
-    EXPECT_FALSE(otherLink.OpenLink(panel));
+    EXPECT_FALSE(OpenLink(otherLink, panel));
     EXPECT_EQ(panel.MessageTexts(), QStringList{QStringLiteral("该端口正被使用!")});
 
     link->CloseLink();
     EXPECT_FALSE(transport->IsOpen());
     EXPECT_EQ(QueryBoxState(*link, 0), kBoxAbsent);  // closed: nothing goes out
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(link->OpenLink(panel));
+        ASSERT_TRUE(OpenLink(*link, panel));
         EXPECT_EQ(QueryBoxState(*link, 0), kBoxBalanced) << round;
         EXPECT_EQ(QueryBoxState(*link, 7), kBoxUnbalanced) << round;
         link->CloseLink();
     }
-    EXPECT_TRUE(otherLink.OpenLink(panel));
+    EXPECT_TRUE(OpenLink(otherLink, panel));
 }
 
 TEST_F(SerialE2E, BalanceDownloadGoesThroughByteForByte) {
@@ -158,7 +158,7 @@ TEST(SerialPortE2E, DevicesThatAreNoSerialLine) {
         AppContext ctx;
         SerialLink link(*transport, *clock, ctx);
         RecordingPanel panel;
-        EXPECT_FALSE(link.OpenLink(panel)) << device.toStdString();
+        EXPECT_FALSE(OpenLink(link, panel)) << device.toStdString();
         EXPECT_FALSE(ctx.LinkOpen);
         EXPECT_FALSE(transport->ErrorText().isEmpty());
         EXPECT_EQ(panel.MessageTexts(), QStringList{QStringLiteral("该端口正被使用!")});

@@ -19,6 +19,7 @@
 #include "link/serial_link.h"
 #include "link/serial_transport.h"
 #include "link/virtual_clock.h"
+#include "measure/discovery.h"
 #include "model/app_context.h"
 #include "sim/recording_panel.h"
 
@@ -74,7 +75,7 @@ std::optional<gid_t> GroupId(const char* name) {
     AppContext ctx;
     SerialLink link(*transport, clock, ctx);
     RecordingPanel panel;
-    const bool opened = link.OpenLink(panel);
+    const bool opened = OpenLink(link, panel);
     std::fprintf(stderr, "group=[%s]\ntext=[%s]\n", qPrintable(transport->PermissionGroup()),
                  panel.MessageTexts().join('|').toUtf8().constData());
     std::fflush(stderr);

@@ -1,9 +1,9 @@
 // Foreign bytes in front of one reply on a line paced at 1200 bit/s: the reply is still
 // read whole, and nothing of it reaches the exchanges with the boxes after it.
 #include "../measure/measure_fixture.h"
-#include "link/discovery.h"
 #include "link/protocol.h"
 #include "measure/balance.h"
+#include "measure/discovery.h"
 #include "measure/single_sampling.h"
 
 namespace zt {

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "link/serial_link.h"
+#include "measure/discovery.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -50,7 +51,7 @@ void LineRun::Connect(const QList<int>& boxes) {
     working = boxes;
     transport = SerialTransport::ForDevice(linkPath);
     link = std::make_unique<SerialLink>(*transport, *clock, ctx);
-    ASSERT_TRUE(link->OpenLink(panel)) << transport->ErrorText().toStdString();
+    ASSERT_TRUE(OpenLink(*link, panel)) << transport->ErrorText().toStdString();
     session.emplace(BoxSession{ctx, *link, *clock, panel});
     ctx.BoxMask = 0;
     for (const int jh : boxes) {

@@ -11,9 +11,10 @@
 #include <cstdio>
 
 #include "../export/export_fixture.h"
-#include "link/box_session.h"
 #include "link/serial_link.h"
 #include "link/virtual_clock.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "measure/sample_command.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
@@ -90,7 +91,7 @@ class Soak : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(link.OpenLink(panel));
+        ASSERT_TRUE(OpenLink(link, panel));
         testing::SetUpBoxes(ctx, {0, 3, 7});
         for (const int jh : boxes)
             line.AddBox(jh).SetPattern(1000 * (jh + 1), 10, 1);

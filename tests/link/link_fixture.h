@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/box_session.h"
 #include "link/serial_link.h"
 #include "link/virtual_clock.h"
+#include "measure/box_session.h"
 #include "model/app_context.h"
 #include "sim/box_line.h"
 #include "sim/recording_panel.h"
@@ -15,7 +15,7 @@ namespace zt {
 
 class LinkFixture : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(link.OpenLink(panel)); }
+    void SetUp() override { ASSERT_TRUE(link.OpenPort()); }
 
     // The decoded frames the line received, without the remote and local work bytes.
     [[nodiscard]] QStringList Frames() const {

@@ -171,13 +171,10 @@ TEST_F(SerialLinkTest, PortThatWillNotOpen) {
     link.CloseLink();
     transport.SetOpenFails(true);
     ctx.ComPortNo = 7;
-    EXPECT_FALSE(link.OpenLink(panel));
+    EXPECT_FALSE(link.OpenPort());
     EXPECT_FALSE(ctx.LinkOpen);
     EXPECT_EQ(transport.SelectedPort(), 7);
-    ASSERT_EQ(panel.messages.size(), 1u);
-    EXPECT_EQ(panel.messages[0].text, QStringLiteral("该端口正被使用!"));
-    EXPECT_EQ(panel.messages[0].title, QStringLiteral("警告"));
-    EXPECT_EQ(panel.messages[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(link.OpenFailureHint().isEmpty());
 }
 
 TEST_F(SerialLinkTest, QueryAnswers) {

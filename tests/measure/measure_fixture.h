@@ -9,9 +9,10 @@
 #include <QTemporaryDir>
 #include <initializer_list>
 
-#include "link/box_session.h"
 #include "link/serial_link.h"
 #include "link/virtual_clock.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
@@ -71,7 +72,7 @@ class MeasureFixture : public ::testing::Test {
         SetDefaultParams(ctx.BoxTable);
         for (BoxParams& b : ctx.BoxTable)
             b.Status = -1;
-        ASSERT_TRUE(link.OpenLink(panel));
+        ASSERT_TRUE(OpenLink(link, panel));
     }
 
     // Boxes (0-based) that a search found, all present on the line and balanced.

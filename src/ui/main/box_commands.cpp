@@ -1,11 +1,11 @@
 // The commands that work on the boxes: search, balance, balance download and sampling.
 // Each starts its operation on the line and finishes on the window thread once it ended.
 
-#include "link/box_session.h"
-#include "link/discovery.h"
 #include "main_window.h"
 #include "measure/balance.h"
 #include "measure/balance_download.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "measure/sample_command.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 
 class QWidget;
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "link/box_session.h"
-#include "link/discovery.h"
 #include "main_window.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
 #include "model/box_table.h"

@@ -12,11 +12,11 @@
 #include "data_grid.h"
 #include "export_commands.h"
 #include "lamp_grid.h"
-#include "link/box_session.h"
 #include "link/clock.h"
-#include "link/discovery.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure/box_session.h"
+#include "measure/discovery.h"
 #include "measure/measure_common.h"
 #include "message_log.h"
 #include "modal_dialogs.h"
@@ -154,7 +154,7 @@ void MainWindow::Startup() {
     Toolbar1_->setEnabled(false);
     SetStatusText(CompanyText());
     ctx_.DotString = settings_.DotString();
-    (void)line_->RunAndWait([](BoxSession& s) { (void)s.link.OpenLink(s.panel); });
+    (void)line_->RunAndWait([](BoxSession& s) { (void)OpenLink(s.link, s.panel); });
     startupDone_ = true;
 }
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
-#include "link/operator_panel.h"
 #include "link/transport.h"
 #include "measure/line_thread.h"
+#include "measure/operator_panel.h"
 
 class QAction;
 class QActionGroup;

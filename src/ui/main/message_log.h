@@ -5,7 +5,7 @@
 
 #include <QDockWidget>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 
 class QTreeWidget;
 

@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "link/operator_panel.h"
 #include "link/serial_link.h"
 #include "link/transport.h"
+#include "measure/operator_panel.h"
 #include "model/settings_store.h"
 
 namespace zt {

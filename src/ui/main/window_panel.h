@@ -4,7 +4,7 @@
 
 #include <QMessageBox>
 
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 
 namespace zt {
 

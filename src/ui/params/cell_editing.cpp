@@ -9,7 +9,7 @@
 #include "cell_text.h"
 #include "grid_layout.h"
 #include "key_filter.h"
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "ui/common/flex_grid.h"
 #include "ui/common/twips.h"

@@ -13,7 +13,7 @@
 #include "cell_text.h"
 #include "compute/number_format.h"
 #include "dialog_style.h"
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/settings_store.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "frmch_set.h"
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "ybh_form.h"
 

@@ -10,7 +10,7 @@
 #include "cell_text.h"
 #include "compute/rosette.h"
 #include "dialog_style.h"
-#include "link/operator_panel.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/test_file.h"

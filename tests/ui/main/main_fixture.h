@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "link/operator_panel.h"
 #include "link/virtual_clock.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "sim/box_line.h"

@@ -1,10 +1,10 @@
 // Finding the boxes and re-checking their state.
-#include "link/discovery.h"
+#include "measure/discovery.h"
 
 #include <gtest/gtest.h>
 
+#include "../link/link_fixture.h"
 #include "link/protocol.h"
-#include "link_fixture.h"
 #include "model/box_table.h"
 
 namespace zt {
@@ -67,6 +67,19 @@ TEST_F(DiscoveryTest, StartupSearchOfAMixedLine) {
     EXPECT_EQ(panel.secondLines.value(2), QStringLiteral("查找机箱号:3"));
     EXPECT_FALSE(panel.waitBoxOpen);
     EXPECT_TRUE(panel.messages.empty());
+}
+
+TEST_F(DiscoveryTest, APortThatWillNotOpenIsTold) {
+    link.CloseLink();
+    transport.SetOpenFails(true);
+    ctx.ComPortNo = 7;
+    EXPECT_FALSE(OpenLink(link, panel));
+    EXPECT_FALSE(ctx.LinkOpen);
+    EXPECT_EQ(transport.SelectedPort(), 7);
+    ASSERT_EQ(panel.messages.size(), 1u);
+    EXPECT_EQ(panel.messages[0].text, QStringLiteral("该端口正被使用!"));
+    EXPECT_EQ(panel.messages[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(panel.messages[0].icon, MsgIcon::Information);
 }
 
 TEST_F(DiscoveryTest, StartupSearchNeedsAnOpenLink) {

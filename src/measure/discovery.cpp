@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "clock.h"
+#include "link/clock.h"
+#include "link/protocol.h"
+#include "link/serial_link.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "operator_panel.h"
-#include "protocol.h"
-#include "serial_link.h"
 
 namespace zt {
 namespace {
@@ -62,6 +62,16 @@ bool TakeAnswer(AppContext& ctx, int jh, int answer, bool& sawUnbalanced) {
 
 }  // namespace
 
+bool OpenLink(SerialLink& link, OperatorPanel& panel) {
+    if (link.OpenPort()) return true;
+    Message m;
+    m.text = Tr("该端口正被使用!") + link.OpenFailureHint();
+    m.title = Tr("警告");
+    m.icon = MsgIcon::Information;
+    (void)panel.ShowMessage(m);
+    return false;
+}
+
 void SwitchBoxesToRemote(BoxSession& s, int settleMs) {
     for (int i = 0; i < 3; ++i) {
         if (i > 0) s.clock.Pause(kRemoteRepeatPauseMs);
@@ -102,7 +112,7 @@ bool FindBoxes(BoxSession& s) {
         choice.portNo > std::numeric_limits<int16_t>::max())
         return false;
     ctx.ComPortNo = static_cast<int16_t>(choice.portNo);
-    if (!s.link.OpenLink(s.panel)) return false;
+    if (!OpenLink(s.link, s.panel)) return false;
 
     ClearBoxOnlineFlag(ctx);
     ctx.SearchCancel = false;

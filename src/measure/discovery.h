@@ -9,6 +9,15 @@
 
 namespace zt {
 
+class SerialLink;
+class OperatorPanel;
+
+// Selects port ComPortNo, opens it with the line settings and discards waiting input. On
+// failure shows "该端口正被使用!" (title "警告", information icon), followed by a line
+// naming the group to join when the user may not open the device. The result is also
+// stored in LinkOpen.
+bool OpenLink(SerialLink& link, OperatorPanel& panel);
+
 // Remote work for every box: SwitchWorkStatusToAuto three times 50 ms apart, then a
 // pause of settleMs for the boxes to get ready.
 void SwitchBoxesToRemote(BoxSession& s, int settleMs);
