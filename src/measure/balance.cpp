@@ -102,8 +102,7 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
     result.outcome = BalanceOutcome::Balanced;
     ctx.TestFileName = ctx.DefinedFile;
     ctx.SampleCount = 0;
-    ctx.BusyFlag = true;
-    s.panel.UpdateCommandState();
+    BusyGuard busy(s);
     if (options.onlySelected)
         SingleBoxBalance(s, selected, result.BoxCommError);
     else
@@ -117,8 +116,6 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
     s.panel.CloseWaitBox();
     ShowOutcome(s, options, result.BoxCommError);
     s.panel.SetSampleButtonEnabled(true);
-    ctx.BusyFlag = false;
-    s.panel.UpdateCommandState();
     return result;
 }
 

@@ -38,8 +38,7 @@ DownloadResult BalanceDownload(BoxSession& s) {
     if (ctx.BusyFlag) return result;
     result.outcome = DownloadOutcome::NoBoxes;
     if (ctx.WorkingBoxCount <= 0) return result;
-    ctx.BusyFlag = true;
-    s.panel.UpdateCommandState();
+    BusyGuard busy(s);
     s.panel.ShowWaitBox(MeasureTr("正在恢复下位机状态，请等待..."), QString());
     ForEachWorkingBox(ctx, [&](int jh) {
         if (ctx.BoxTable[static_cast<size_t>(jh)].Status == 1) DownloadBox(s, jh + 1);
@@ -49,8 +48,6 @@ DownloadResult BalanceDownload(BoxSession& s) {
     if (result.checkCode != 1) {
         result.outcome = DownloadOutcome::NotAllBalanced;
         s.panel.CloseWaitBox();
-        ctx.BusyFlag = false;
-        s.panel.UpdateCommandState();
         return result;
     }
     result.outcome = DownloadOutcome::Balanced;
@@ -58,8 +55,7 @@ DownloadResult BalanceDownload(BoxSession& s) {
     s.panel.ShowBoxStates();
     s.panel.CloseWaitBox();
     ctx.BalanceNeeded = false;
-    ctx.BusyFlag = false;
-    s.panel.UpdateCommandState();
+    busy.Release();
     s.panel.ShowBoxStates();
     s.panel.SetStatusText(CompanyStatusText());
     return result;

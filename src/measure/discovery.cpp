@@ -7,6 +7,7 @@
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
+#include "measure_common.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "operator_panel.h"
@@ -82,12 +83,12 @@ void SwitchBoxesToRemote(BoxSession& s, int settleMs) {
 
 void StartupSearch(BoxSession& s) {
     if (!s.ctx.LinkOpen) return;
-    s.ctx.BusyFlag = true;
+    BusyGuard busy(s, false);
     SwitchBoxesToRemote(s, kStartupSettleMs);
     s.ctx.SearchCancel = false;
     s.panel.ShowWaitBox(SearchLine(s.ctx), Tr("结束查找(&E)"));
     CheckJiXiang(s);
-    s.ctx.BusyFlag = false;
+    busy.Release();
     s.panel.CloseWaitBox();
 }
 
@@ -131,8 +132,7 @@ bool FindBoxes(BoxSession& s) {
 void CheckJiXiang(BoxSession& s) {
     AppContext& ctx = s.ctx;
     ctx.BoxMask = 0;
-    ctx.BusyFlag = true;
-    s.panel.UpdateCommandState();
+    BusyGuard busy(s);
     bool sawUnbalanced = false;
     for (int jh = 0; jh < kBoxCount; ++jh) {
         s.panel.SetWaitSecondLine(Tr("查找机箱号:") + QString::number(jh + 1));
@@ -140,8 +140,7 @@ void CheckJiXiang(BoxSession& s) {
         s.clock.Pause(kBetweenBoxesMs);
         if (ctx.SearchCancel) break;
     }
-    ctx.BusyFlag = false;
-    s.panel.UpdateCommandState();
+    busy.Release();
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     s.panel.RefreshSamplingPanels();
 }

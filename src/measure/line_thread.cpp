@@ -12,29 +12,25 @@
 namespace zt {
 namespace {
 
-// What an operation owns of the application state. The window's view (display mode,
-// decimals, grid mode, curves, saving) and the run controls stay the window's.
+// What an operation owns of the application state: the boxes, the test document, the
+// line and whether it is busy. The window keeps its view (display, decimals, grid mode,
+// curves), its saving switch, the box the operator selected, and the run controls it
+// sets itself; the blocks and the sample on show go over only with a pass.
 void PublishState(const AppContext& from, AppContext& to, bool withPass) {
-    to.BoxTable = from.BoxTable;
-    to.WorkingBoxes = from.WorkingBoxes;
-    to.WorkingBoxCount = from.WorkingBoxCount;
-    to.BoxMask = from.BoxMask;
-    to.BalanceTime = from.BalanceTime;
-    to.SelectedBoxPos = from.SelectedBoxPos;
-    to.TestFileName = from.TestFileName;
-    to.DefinedFile = from.DefinedFile;
-    to.SampleCount = from.SampleCount;
-    to.AppState = from.AppState;
-    to.HeaderText = from.HeaderText;
-    to.HeaderWord = from.HeaderWord;
-    to.LinkOpen = from.LinkOpen;
+    const int16_t selected = to.SelectedBoxPos;
+    static_cast<BoxSetup&>(to) = from;
+    to.SelectedBoxPos = selected;
+    const bool autoSave = to.AutoSave;
+    const int shown = to.CurrentSampleNo;
+    static_cast<TestDocument&>(to) = from;
+    to.AutoSave = autoSave;
+    static_cast<LineState&>(to) = from;
     to.BusyFlag = from.BusyFlag;
-    to.BalanceNeeded = from.BalanceNeeded;
     to.FreshSampleFlag = from.FreshSampleFlag;
-    to.ComPortNo = from.ComPortNo;
-    if (!withPass) return;
-    to.SampleBlocks = from.SampleBlocks;
-    to.CurrentSampleNo = from.CurrentSampleNo;
+    if (withPass)
+        to.SampleBlocks = from.SampleBlocks;
+    else
+        to.CurrentSampleNo = shown;
 }
 
 }  // namespace

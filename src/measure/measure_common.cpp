@@ -49,6 +49,18 @@ void Tell(OperatorPanel& panel, const QString& text, const QString& title, MsgIc
     (void)panel.ShowMessage(m);
 }
 
+BusyGuard::BusyGuard(BoxSession& s, bool refresh) : s_(s), refresh_(refresh) {
+    s_.ctx.BusyFlag = true;
+    if (refresh_) s_.panel.UpdateCommandState();
+}
+
+void BusyGuard::Release() {
+    if (!held_) return;
+    held_ = false;
+    s_.ctx.BusyFlag = false;
+    if (refresh_) s_.panel.UpdateCommandState();
+}
+
 QString ConfigNotSavedText(const QString& path) {
     return MeasureTr("配置文件无法保存:") + QChar('\r') + QDir::toNativeSeparators(path) +
            QChar('\r') +

@@ -46,6 +46,23 @@ struct Moment {
 [[nodiscard]] Moment TakeMoment(const BoxSession& s);
 [[nodiscard]] double NowForStorage(const BoxSession& s);
 
+// BusyFlag for the life of an operation: set when the guard is made, cleared by Release
+// or at the end of the scope whichever way the operation ends, each time with the command
+// state refreshed when refresh is on.
+class BusyGuard {
+  public:
+    explicit BusyGuard(BoxSession& s, bool refresh = true);
+    ~BusyGuard() { Release(); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    void Release();
+
+  private:
+    BoxSession& s_;
+    bool refresh_;
+    bool held_ = true;
+};
+
 // How a failure is shown: a message box the operator confirms, or a notice in the message
 // list that keeps a timed run going.
 enum class FailureReport { MessageBox, Notice };

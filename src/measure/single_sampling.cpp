@@ -83,8 +83,7 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     const NoteText note = PassNote(description);
     s.panel.SetSampleButtonEnabled(false);
     ctx.FreshSampleFlag = true;
-    ctx.BusyFlag = true;
-    s.panel.UpdateCommandState();
+    BusyGuard busy(s);
     s.panel.ShowWaitBox(MeasureTr("正在进行采样，请等待..."), QString());
     const double t = NowForStorage(s);
     // The pass is assembled in blocks of its own: while it waits on the line the window
@@ -107,8 +106,6 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     if (StoreAfterShowing(s, result.blocks)) result.stored = true;
     s.panel.PassFinished(Report(ctx, result.BoxCommError, t, result.stored));
     s.panel.SetStatusText(CompanyStatusText());
-    ctx.BusyFlag = false;
-    s.panel.UpdateCommandState();
     return result;
 }
 

@@ -189,8 +189,6 @@ void EndRun(BoxSession& s) {
     s.panel.SetSampleButtonEnabled(true);
     s.panel.SetTimedParametersEnabled(true);
     s.panel.ShowStopButton(false);
-    s.ctx.BusyFlag = false;
-    s.panel.UpdateCommandState();
 }
 
 }  // namespace
@@ -228,10 +226,9 @@ TimedResult TimedSampling(BoxSession& s, const SampleRequest& request) {
     s.panel.ShowStopButton(true);
     ctx.StopRequest = false;
     s.panel.SetTimedParametersEnabled(false);
-    // Busy from here on: the start waits let the window run commands too, and a search or
-    // a balance in the middle of a run would change the boxes the file is written for.
-    ctx.BusyFlag = true;
-    s.panel.UpdateCommandState();
+    // Busy from here on: a search or a balance in the middle of a run would change the
+    // boxes the file is written for.
+    BusyGuard busy(s);
     run.settings.count = TypedNumber(request.countText);
     if (run.settings.count <= 0) {
         run.settings.count = 1;
@@ -253,6 +250,7 @@ TimedResult TimedSampling(BoxSession& s, const SampleRequest& request) {
     }
     result.passesStored = run.stored;
     EndRun(s);
+    busy.Release();
     return result;
 }
 

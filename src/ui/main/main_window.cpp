@@ -109,7 +109,6 @@ Transport* MainWindow::ProbeTransport() {
 }
 
 void MainWindow::Startup() {
-    ctx_.BusyFlag = false;
     ctx_.BalanceNeeded = true;
     ctx_.WorkingBoxCount = 0;
     FirstActivation_ = true;
