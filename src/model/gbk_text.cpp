@@ -51,15 +51,25 @@ QString DecodeGbk(const QByteArray& bytes) {
     return QString::fromUtf8(utf8);
 }
 
-QByteArray ToFixedGbk(const QString& text, int width) {
-    const QByteArray gbk = EncodeGbk(text);
+bool GbkCanHold(const QString& text) {
+    return DecodeGbk(EncodeGbk(text)) == text;
+}
+
+qsizetype WholeGbkLength(const char* gbk, qsizetype size, qsizetype limit) {
     // GBK is one byte below 0x80 and two bytes from a lead byte 0x81..0xFE on.
-    int keep = 0;
-    while (keep < gbk.size()) {
-        const int len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
-        if (keep + len > width) break;
+    const qsizetype end = std::min(size, limit);
+    qsizetype keep = 0;
+    while (keep < end) {
+        const qsizetype len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
+        if (keep + len > end) break;
         keep += len;
     }
+    return keep;
+}
+
+QByteArray ToFixedGbk(const QString& text, int width) {
+    const QByteArray gbk = EncodeGbk(text);
+    const qsizetype keep = WholeGbkLength(gbk.constData(), gbk.size(), width);
     QByteArray field = gbk.left(keep);
     field.append(width - keep, ' ');
     return field;
@@ -70,7 +80,8 @@ QString FromFixedGbk(const char* bytes, int width) {
     int len = 0;
     while (len < width && bytes[len] != '\0')
         ++len;
-    return DecodeGbk(QByteArray(bytes, len)).trimmed();
+    // Old writers cut a note at the field's width, also inside a character.
+    return DecodeGbk(QByteArray(bytes, WholeGbkLength(bytes, len, len))).trimmed();
 }
 
 }  // namespace zt
