@@ -42,17 +42,24 @@ bool TestFileSeed(const QString& folder, const QString& name, std::initializer_l
     return true;
 }
 
+// Headers of 1, 5, 10 and 16 boxes with samples behind them: the fuzzers' max_len holds
+// the largest with two passes (59 151 bytes).
 bool TestFileSeeds(const QString& folder) {
     return TestFileSeed(folder, QStringLiteral("one-box-empty"), {0}, 0, false) &&
            TestFileSeed(folder, QStringLiteral("one-box"), {5}, 3, false) &&
            TestFileSeed(folder, QStringLiteral("three-boxes"), {0, 7, 15}, 2, false) &&
-           TestFileSeed(folder, QStringLiteral("overflow"), {3, 4}, 4, true);
+           TestFileSeed(folder, QStringLiteral("overflow"), {3, 4}, 4, true) &&
+           TestFileSeed(folder, QStringLiteral("five-boxes"), {1, 2, 6, 9, 14}, 3, false) &&
+           TestFileSeed(folder, QStringLiteral("ten-boxes"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2,
+                        true) &&
+           TestFileSeed(folder, QStringLiteral("sixteen-boxes"),
+                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 2, false);
 }
 
 bool ConfigSeed(const QString& folder, const QString& name, const QString& testFile, int port,
-                int gridMode) {
+                int gridMode, std::initializer_list<int> boxes = {0, 15}) {
     AppContext ctx;
-    testing::SetUpTest(ctx, {0, 15});
+    testing::SetUpTest(ctx, boxes);
     ctx.TestFileName = testFile;
     ctx.ComPortNo = static_cast<int16_t>(port);
     ctx.GridMode = static_cast<int16_t>(gridMode);
@@ -65,7 +72,14 @@ bool ConfigSeeds(const QString& folder) {
            ConfigSeed(folder, QStringLiteral("chinese-name"),
                       QStringLiteral("/home/试验员/数据/梁A.TST"), 3, 1) &&
            ConfigSeed(folder, QStringLiteral("long-name"),
-                      QStringLiteral("/media/数据盘/").repeated(9) + QStringLiteral("x.TST"), 2, 0);
+                      QStringLiteral("/media/数据盘/").repeated(6) + QStringLiteral("x123456.TST"),
+                      2, 0, {4}) &&
+           ConfigSeed(folder, QStringLiteral("five-boxes"), QStringLiteral("/tmp/a.TST"), 4, 1,
+                      {1, 2, 6, 9, 14}) &&
+           ConfigSeed(folder, QStringLiteral("ten-boxes"), QStringLiteral("/tmp/b.TST"), 1, 0,
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) &&
+           ConfigSeed(folder, QStringLiteral("sixteen-boxes"), QStringLiteral("/tmp/c.TST"), 9, 0,
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
 }
 
 // The line's answer to one frame, with the reply fuzzer's prefix in front: box, range and

@@ -8,12 +8,39 @@
 namespace zt {
 namespace {
 
+// A conversion descriptor kept for the thread's life: opening one loads glibc's tables,
+// which costs more than converting a field, and a box table holds about a thousand.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    [[nodiscard]] bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    [[nodiscard]] iconv_t get() const { return cd_; }
+
+  private:
+    iconv_t cd_;
+};
+
+// True when every unit is below 0x80, where GBK, UTF-8 and Latin-1 agree.
+template <typename Unit>
+bool AllAscii(const Unit* units, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<uint32_t>(units[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
 // One iconv conversion of a whole buffer. On a sequence the target cannot hold, the
 // substitute is written and one source unit is skipped, so a conversion always ends.
-QByteArray Convert(const char* to, const char* from, const QByteArray& in, const QByteArray& sub,
+QByteArray Convert(const Converter& converter, const QByteArray& in, const QByteArray& sub,
                    size_t skipUnit) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (!converter.valid()) return {};
+    iconv_t cd = converter.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     out.reserve(in.size() * 2 + 8);
     char* src = const_cast<char*>(in.constData());
@@ -32,22 +59,25 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, const
         src += skip;
         srcLeft -= skip;
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
 QByteArray EncodeGbk(const QString& text) {
+    if (AllAscii(text.utf16(), text.size())) return text.toLatin1();
+    thread_local const Converter toGbk("GBK", "UCS-4LE");
     const QList<uint> codePoints = text.toUcs4();
     const QByteArray ucs4(reinterpret_cast<const char*>(codePoints.constData()),
                           codePoints.size() * 4);
-    return Convert("GBK", "UCS-4LE", ucs4, "?", 4);
+    return Convert(toGbk, ucs4, "?", 4);
 }
 
 QString DecodeGbk(const QByteArray& bytes) {
-    const QByteArray utf8 = Convert("UTF-8", "GBK", bytes, "\xEF\xBF\xBD", 1);
+    if (AllAscii(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()))
+        return QString::fromLatin1(bytes);
+    thread_local const Converter fromGbk("UTF-8", "GBK");
+    const QByteArray utf8 = Convert(fromGbk, bytes, "\xEF\xBF\xBD", 1);
     return QString::fromUtf8(utf8);
 }
 
