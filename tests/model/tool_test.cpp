@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/config_file.h"
+#include "model/gbk_text.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 
@@ -13,6 +14,7 @@ namespace {
 using testing::FileBytes;
 using testing::FillPass;
 using testing::PutI16;
+using testing::PutU32;
 using testing::SetUpTest;
 using testing::WriteBytes;
 
@@ -81,6 +83,15 @@ TEST_F(ToolTest, CheckRefusesEachDamageWithALine) {
          [](QByteArray& b) { b.replace(40 + 5 * kBoxRecordSize + 1427, 4, QByteArray(4, '\0')); },
          "box 6"},
         {"config cut", false, [](QByteArray& b) { b.truncate(50000); }, "shorter than"},
+        // A mask naming box 21 with the right number of boxes is not a count mismatch.
+        {"test mask beyond box 16", true, [](QByteArray& b) { PutU32(b, 71, 0x100011); },
+         "names boxes above 16 (21)"},
+        {"config mask beyond box 16", false, [](QByteArray& b) { PutU32(b, 36, 0x108011); },
+         "names boxes above 16 (21)"},
+        {"config name length 200", false, [](QByteArray& b) { PutI16(b, 50321, 200); },
+         "length 200 at offset 50321 is outside 0..100"},
+        {"config name length -5", false, [](QByteArray& b) { PutI16(b, 50321, -5); },
+         "length -5 at offset 50321 is outside 0..100"},
         {"empty", true, [](QByteArray& b) { b.clear(); }, "empty"},
     };
     for (const Case& c : cases) {
@@ -122,6 +133,15 @@ TEST_F(ToolTest, DumpPrintsTheReadingsOfASample) {
     EXPECT_TRUE(second.out.startsWith("sample 2 of 3\n"));
     EXPECT_EQ(Tool({"dump", test, "--sample", "4"}).code, 1);
     EXPECT_EQ(Tool({"dump", config}).code, 1);
+
+    // An old writer cut a note at its 21 bytes inside a character: the half is dropped.
+    QByteArray bytes = FileBytes(test);
+    const QByteArray cut = EncodeGbk(QStringLiteral("一二三四五六七八九十加")).left(21);
+    bytes.replace(SampleRecordOffset(3, 1) + 10, 21, cut);
+    ASSERT_TRUE(WriteBytes(test, bytes));
+    const Result first = Tool({"dump", test, "--sample", "1"});
+    EXPECT_TRUE(first.out.contains("note \"一二三四五六七八九十\"")) << first.out.toStdString();
+    EXPECT_FALSE(first.out.contains(QChar(0xFFFD)));
 }
 
 TEST_F(ToolTest, UsageAndMissingFiles) {
@@ -139,12 +159,17 @@ TEST_F(ToolTest, UsageAndMissingFiles) {
                           {{"dump", "x", "--sample", "abc"}, 2},
                           {{"check", dir.filePath("none.TST")}, 2},
                           {{"info", dir.path()}, 2},
-                          {{"dump", dir.filePath("none.TST")}, 2}}) {
+                          {{"dump", dir.filePath("none.TST")}, 2},
+                          {{"info", "/dev/zero"}, 2},
+                          {{"check", "/proc/self/mem"}, 2}}) {
         const Result r = Tool(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_TRUE(Tool({"check", dir.filePath("none.TST")}).err.contains("no such file"));
+    // Never "the file is empty" for what only looks empty to stat.
+    EXPECT_TRUE(Tool({"check", "/dev/zero"}).err.contains("character device"));
+    EXPECT_TRUE(Tool({"info", "/proc/self/mem"}).err.contains("file of the kernel"));
 }
 
 }  // namespace
