@@ -11,6 +11,7 @@
 
 #include "model/config_file.h"
 #include "model/gbk_text.h"
+#include "model/settings_store.h"
 #include "model/test_file.h"
 #include "sim/box_line.h"
 #include "tests/model/model_fixture.h"
@@ -145,6 +146,34 @@ bool GbkSeeds(const QString& folder) {
     return Put(folder, QStringLiteral("note-field"), ToFixedGbk(texts[4], kNoteWidth));
 }
 
+// The store as the program writes it, with names that need quoting, and one in the form
+// Qt's own INI format writes.
+bool IniSeeds(const QString& folder) {
+    {
+        SettingsStore store(folder + QStringLiteral("/written.ini"));
+        store.SetComPort(3);
+        store.SetDotString(QStringLiteral("0.00"));
+        store.AddRecent(QStringLiteral("/home/试验员/梁 A.TST"));
+        store.AddRecent(QStringLiteral(" \"quoted\" name\nwith a break.TST"));
+        store.SetPortDevice(9, QStringLiteral("/dev/ttyUSB0"));
+        if (!store.Sync()) return false;
+    }
+    return Put(folder, QStringLiteral("qt-style"),
+               "[Print%20Set]\nComPort=2\nAlertUpColor=255\n\n[Recent%20Files]\n"
+               "RecentFile1=/tmp/a.TST\n");
+}
+
+// Test files for the exports: the first byte of a seed picks the mode (strain here).
+bool ExportSeeds(const QString& folder) {
+    const QString scratch = folder + QStringLiteral("/scratch");
+    if (!TestFileSeed(folder, QStringLiteral("scratch"), {0, 7, 15}, 3, true)) return false;
+    QFile f(scratch);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    return !bytes.isEmpty() && QFile::remove(scratch) &&
+           Put(folder, QStringLiteral("three-boxes"), QByteArray(1, '\0') + bytes);
+}
+
 }  // namespace
 }  // namespace zt
 
@@ -161,7 +190,9 @@ int main(int argc, char** argv) {
     const Corpus corpora[] = {{"test_file", zt::TestFileSeeds},
                               {"config_file", zt::ConfigSeeds},
                               {"replies", zt::ReplySeeds},
-                              {"gbk", zt::GbkSeeds}};
+                              {"gbk", zt::GbkSeeds},
+                              {"ini", zt::IniSeeds},
+                              {"export", zt::ExportSeeds}};
     for (const Corpus& c : corpora) {
         const QString folder = root + QLatin1Char('/') + QString::fromLatin1(c.name);
         if (!QDir().mkpath(folder) || !c.write(folder)) {

@@ -13,6 +13,7 @@
 
 #include "model/config_file.h"
 #include "model/own_test_file.h"
+#include "model/settings_store.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 
@@ -165,6 +166,13 @@ TEST_F(FileGuard, ReadersAndWritersRefuseWhatIsNotARegularFileAndChangeNothing) 
             FileFault saveFault;
             EXPECT_FALSE(SaveConfig(ctx, t.path, &saveFault));
             EXPECT_EQ(saveFault.kind, t.pathKind);
+            {
+                SettingsStore store(t.path);
+                EXPECT_EQ(store.Refusal().kind, t.pathKind);
+                EXPECT_EQ(store.ComPort(), 1);
+                store.AddRecent(own);
+                (void)store.Sync();
+            }
         }
         EXPECT_EQ(Snapshot(t), before);
     }
