@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include "model/file_io.h"
 #include "model/test_file.h"
@@ -83,16 +84,41 @@ class WriterProcess : public ::testing::Test {
     QString path;
 };
 
-// The child takes the lock, says whether it got it, and holds it until its parent
-// closes the pipe the other way (or kills it).
-int HoldLock(const QString& path, int reportFd, int waitFd) {
-    TestFileLockRefusal refusal;
-    const auto lock = TestFileLock::Take(path, &refusal);
-    Report(reportFd, lock ? 1 : 0);
-    char c;
-    (void)!::read(waitFd, &c, 1);
-    return 0;
-}
+// A child that takes the lock of path and holds it until Release() (or its death).
+class LockHolder {
+  public:
+    explicit LockHolder(const QString& path) {
+        if (::pipe(hold_) != 0) return;
+        child_ = std::make_unique<Child>([&](int reportFd) {
+            ::close(hold_[1]);
+            const auto lock = TestFileLock::Take(path, nullptr);
+            Report(reportFd, lock ? 1 : 0);
+            char c;
+            (void)!::read(hold_[0], &c, 1);
+            return 0;
+        });
+        ::close(hold_[0]);
+        took_ = child_->Read() == 1;
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        if (hold_[1] < 0) return;
+        ::close(hold_[1]);
+        hold_[1] = -1;
+        child_->Wait();
+    }
+    void Kill() {
+        child_->Kill();
+        Release();
+    }
+    [[nodiscard]] bool took() const { return took_; }
+    [[nodiscard]] pid_t pid() const { return child_->pid(); }
+
+  private:
+    int hold_[2] = {-1, -1};
+    std::unique_ptr<Child> child_;
+    bool took_ = false;
+};
 
 TEST_F(WriterProcess, TheSecondWriterIsRefusedWhicheverComesFirst) {
     // This process first: the child is refused and names us.
@@ -112,14 +138,8 @@ TEST_F(WriterProcess, TheSecondWriterIsRefusedWhicheverComesFirst) {
     }
     // The child first: we are refused with its program and process id, also through a
     // symlink to the file; once it ends, the lock is ours.
-    int hold[2];
-    ASSERT_EQ(::pipe(hold), 0);
-    Child child([&](int fd) {
-        ::close(hold[1]);
-        return HoldLock(path, fd, hold[0]);
-    });
-    ::close(hold[0]);
-    ASSERT_EQ(child.Read(), 1);
+    LockHolder child(path);
+    ASSERT_TRUE(child.took());
     ASSERT_TRUE(QFile::link(path, dir.filePath("link.TST")));
     for (const QString& p : {path, dir.filePath("link.TST")}) {
         TestFileLockRefusal refusal;
@@ -131,23 +151,14 @@ TEST_F(WriterProcess, TheSecondWriterIsRefusedWhicheverComesFirst) {
         EXPECT_FALSE(refusal.holderProgram.isEmpty());
         EXPECT_TRUE(text.contains(refusal.holderProgram));
     }
-    ::close(hold[1]);
-    child.Wait();
+    child.Release();
     EXPECT_TRUE(TestFileLock::Take(path, nullptr));
 }
 
 TEST_F(WriterProcess, ALockLeftByAKilledHolderIsTakenOver) {
-    int hold[2];
-    ASSERT_EQ(::pipe(hold), 0);
-    Child child([&](int fd) {
-        ::close(hold[1]);
-        return HoldLock(path, fd, hold[0]);
-    });
-    ::close(hold[0]);
-    ASSERT_EQ(child.Read(), 1);
+    LockHolder child(path);
+    ASSERT_TRUE(child.took());
     child.Kill();
-    child.Wait();
-    ::close(hold[1]);
     ASSERT_TRUE(QFile::exists(TestFileLockPath(path)));  // left behind by the crash
     const auto lock = TestFileLock::Take(path, nullptr);
     EXPECT_TRUE(lock);
