@@ -1,12 +1,12 @@
 // Any bytes as the configuration file: the reader must leave a usable box table whatever
 // it finds, keep the resume values when it refuses the file before them, and a file it
-// accepts must come back from a save exactly as it was read.
+// accepts must come back from a save exactly as it was read. All of it in memory, on the
+// bytes LoadConfig reads and SaveConfig writes.
 
 #include "fuzz_support.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
 #include "model/data_folder.h"
-#include "model/gbk_text.h"
 
 namespace zt {
 namespace {
@@ -35,25 +35,20 @@ bool KeptResumeValues(const AppContext& ctx) {
 
 // What a save of an accepted file gives back on the next start.
 void CheckRoundTrip(const AppContext& first) {
-    const QString out = fuzz::ScratchPath("saved.ztc");
-    ZT_FUZZ_CHECK(SaveConfig(first, out));
+    const QByteArray saved = ConfigFileBytes(first);
     AppContext second;
     Preset(second);
-    ZT_FUZZ_CHECK(LoadConfig(second, out) == ConfigStatus::Loaded);
+    ZT_FUZZ_CHECK(ParseConfig(second, saved) == ConfigStatus::Loaded);
     ZT_FUZZ_CHECK(TableBytes(second.BoxTable) == TableBytes(first.BoxTable));
     ZT_FUZZ_CHECK(second.ComPortNo == first.ComPortNo && second.GridMode == first.GridMode);
-    ZT_FUZZ_CHECK(second.BoxMask == first.BoxMask);
+    ZT_FUZZ_CHECK(second.BoxMask == first.BoxMask && (second.BoxMask & ~kBoxMaskBits) == 0);
     ZT_FUZZ_CHECK(SameBits(second.BalanceTime, first.BalanceTime));
+    // A name is stored whole or not at all, never as bytes that name another file.
     const QString& name = first.TestFileName;
-    const QByteArray gbk = EncodeGbk(name);
-    if (gbk.size() <= kConfigNameMaxBytes && DecodeGbk(gbk) == name)
-        ZT_FUZZ_CHECK(second.TestFileName == name);
+    const bool storable = CheckStorablePath(name) == StorablePath::Ok;
+    ZT_FUZZ_CHECK(second.TestFileName == (storable ? name : QString()));
     // Whatever a name lost on its first way through, it loses nothing more.
-    ZT_FUZZ_CHECK(SaveConfig(second, out));
-    AppContext third;
-    Preset(third);
-    ZT_FUZZ_CHECK(LoadConfig(third, out) == ConfigStatus::Loaded);
-    ZT_FUZZ_CHECK(third.TestFileName == second.TestFileName);
+    ZT_FUZZ_CHECK(ConfigFileBytes(second) == saved);
 }
 
 }  // namespace
@@ -62,15 +57,15 @@ void CheckRoundTrip(const AppContext& first) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     const QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::InputFile("input.ztc", input);
 
     AppContext ctx;
     Preset(ctx);
-    const ConfigStatus status = LoadConfig(ctx, path);
-    ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
+    ConfigFileFacts facts;
+    const ConfigStatus status = ParseConfig(ctx, input, &facts);
     // The program goes on with this table whatever the file held.
     BoxRecords table = ctx.BoxTable;
     ZT_FUZZ_CHECK(CheckParams(table));
+    ZT_FUZZ_CHECK((ctx.BoxMask & ~kBoxMaskBits) == 0 || KeptResumeValues(ctx));
 
     const QString defaultName = InDataFolder(ctx.DataFolder, QStringLiteral("Temp.tst"));
     switch (status) {
@@ -79,15 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             [[fallthrough]];
         case ConfigStatus::WrongMarker:
         case ConfigStatus::Truncated:
-            ZT_FUZZ_CHECK(KeptResumeValues(ctx));
+            ZT_FUZZ_CHECK(KeptResumeValues(ctx) && !facts.fieldsRead);
             ZT_FUZZ_CHECK(ctx.TestFileName == defaultName);
+            break;
+        case ConfigStatus::NotReadable:
+            ZT_FUZZ_CHECK(!"bytes in memory are always readable");
             break;
         case ConfigStatus::NoEndText:
         case ConfigStatus::BadParams:
             ZT_FUZZ_CHECK(ctx.TestFileName == defaultName);
             break;
         case ConfigStatus::Loaded:
-            ZT_FUZZ_CHECK(size >= static_cast<size_t>(kConfigNameOffset));
+            ZT_FUZZ_CHECK(size >= static_cast<size_t>(kConfigNameOffset) && facts.fieldsRead);
+            ZT_FUZZ_CHECK(ctx.BoxMask == (facts.storedMask & kBoxMaskBits));
             CheckRoundTrip(ctx);
             break;
     }

@@ -1,5 +1,8 @@
 #include "fuzz_support.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +47,14 @@ QString InputFile(const char* name, const QByteArray& input) {
     const QString path = ScratchPath(name);
     WriteScratch(path, input);
     return path;
+}
+
+QString MemoryFile(const QByteArray& input) {
+    static const int fd = ::memfd_create("zt-fuzz-input", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, input.constData(), static_cast<size_t>(input.size()), 0) != input.size())
+        Fail("cannot fill the memory file", __FILE__, __LINE__);
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 QByteArray TableBytes(const BoxRecords& table) {

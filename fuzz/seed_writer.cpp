@@ -11,6 +11,7 @@
 
 #include "model/config_file.h"
 #include "model/gbk_text.h"
+#include "model/settings_store.h"
 #include "model/test_file.h"
 #include "sim/box_line.h"
 #include "tests/model/model_fixture.h"
@@ -42,17 +43,24 @@ bool TestFileSeed(const QString& folder, const QString& name, std::initializer_l
     return true;
 }
 
+// Headers of 1, 5, 10 and 16 boxes with samples behind them: the fuzzers' max_len holds
+// the largest with two passes (59 151 bytes).
 bool TestFileSeeds(const QString& folder) {
     return TestFileSeed(folder, QStringLiteral("one-box-empty"), {0}, 0, false) &&
            TestFileSeed(folder, QStringLiteral("one-box"), {5}, 3, false) &&
            TestFileSeed(folder, QStringLiteral("three-boxes"), {0, 7, 15}, 2, false) &&
-           TestFileSeed(folder, QStringLiteral("overflow"), {3, 4}, 4, true);
+           TestFileSeed(folder, QStringLiteral("overflow"), {3, 4}, 4, true) &&
+           TestFileSeed(folder, QStringLiteral("five-boxes"), {1, 2, 6, 9, 14}, 3, false) &&
+           TestFileSeed(folder, QStringLiteral("ten-boxes"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2,
+                        true) &&
+           TestFileSeed(folder, QStringLiteral("sixteen-boxes"),
+                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 2, false);
 }
 
 bool ConfigSeed(const QString& folder, const QString& name, const QString& testFile, int port,
-                int gridMode) {
+                int gridMode, std::initializer_list<int> boxes = {0, 15}) {
     AppContext ctx;
-    testing::SetUpTest(ctx, {0, 15});
+    testing::SetUpTest(ctx, boxes);
     ctx.TestFileName = testFile;
     ctx.ComPortNo = static_cast<int16_t>(port);
     ctx.GridMode = static_cast<int16_t>(gridMode);
@@ -65,7 +73,14 @@ bool ConfigSeeds(const QString& folder) {
            ConfigSeed(folder, QStringLiteral("chinese-name"),
                       QStringLiteral("/home/试验员/数据/梁A.TST"), 3, 1) &&
            ConfigSeed(folder, QStringLiteral("long-name"),
-                      QStringLiteral("/media/数据盘/").repeated(9) + QStringLiteral("x.TST"), 2, 0);
+                      QStringLiteral("/media/数据盘/").repeated(6) + QStringLiteral("x123456.TST"),
+                      2, 0, {4}) &&
+           ConfigSeed(folder, QStringLiteral("five-boxes"), QStringLiteral("/tmp/a.TST"), 4, 1,
+                      {1, 2, 6, 9, 14}) &&
+           ConfigSeed(folder, QStringLiteral("ten-boxes"), QStringLiteral("/tmp/b.TST"), 1, 0,
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) &&
+           ConfigSeed(folder, QStringLiteral("sixteen-boxes"), QStringLiteral("/tmp/c.TST"), 9, 0,
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
 }
 
 // The line's answer to one frame, with the reply fuzzer's prefix in front: box, range and
@@ -131,6 +146,34 @@ bool GbkSeeds(const QString& folder) {
     return Put(folder, QStringLiteral("note-field"), ToFixedGbk(texts[4], kNoteWidth));
 }
 
+// The store as the program writes it, with names that need quoting, and one in the form
+// Qt's own INI format writes.
+bool IniSeeds(const QString& folder) {
+    {
+        SettingsStore store(folder + QStringLiteral("/written.ini"));
+        store.SetComPort(3);
+        store.SetDotString(QStringLiteral("0.00"));
+        store.AddRecent(QStringLiteral("/home/试验员/梁 A.TST"));
+        store.AddRecent(QStringLiteral(" \"quoted\" name\nwith a break.TST"));
+        store.SetPortDevice(9, QStringLiteral("/dev/ttyUSB0"));
+        if (!store.Sync()) return false;
+    }
+    return Put(folder, QStringLiteral("qt-style"),
+               "[Print%20Set]\nComPort=2\nAlertUpColor=255\n\n[Recent%20Files]\n"
+               "RecentFile1=/tmp/a.TST\n");
+}
+
+// Test files for the exports: the first byte of a seed picks the mode (strain here).
+bool ExportSeeds(const QString& folder) {
+    const QString scratch = folder + QStringLiteral("/scratch");
+    if (!TestFileSeed(folder, QStringLiteral("scratch"), {0, 7, 15}, 3, true)) return false;
+    QFile f(scratch);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    return !bytes.isEmpty() && QFile::remove(scratch) &&
+           Put(folder, QStringLiteral("three-boxes"), QByteArray(1, '\0') + bytes);
+}
+
 }  // namespace
 }  // namespace zt
 
@@ -147,7 +190,9 @@ int main(int argc, char** argv) {
     const Corpus corpora[] = {{"test_file", zt::TestFileSeeds},
                               {"config_file", zt::ConfigSeeds},
                               {"replies", zt::ReplySeeds},
-                              {"gbk", zt::GbkSeeds}};
+                              {"gbk", zt::GbkSeeds},
+                              {"ini", zt::IniSeeds},
+                              {"export", zt::ExportSeeds}};
     for (const Corpus& c : corpora) {
         const QString folder = root + QLatin1Char('/') + QString::fromLatin1(c.name);
         if (!QDir().mkpath(folder) || !c.write(folder)) {

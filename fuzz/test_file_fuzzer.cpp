@@ -1,6 +1,10 @@
 // Any bytes as a test data file: the header reader, the sample and note readers and a
 // delete on the copy must refuse what does not add up, never read outside the file, and
 // for a file they accept keep every stored byte of every sample that is not deleted.
+// The readers work on a file in memory; only an accepted file, which the delete and the
+// header rewrite replace, goes to a scratch folder.
+
+#include <QBuffer>
 
 #include "fuzz_support.h"
 #include "model/box_table.h"
@@ -85,11 +89,13 @@ void CheckDelete(const AppContext& read, const QString& path, const QByteArray& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    const QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::InputFile("input.TST", input);
+    QByteArray input = fuzz::InputBytes(data, size);
+    const QString path = fuzz::MemoryFile(input);
 
     TestHeader parsed;
-    const HeaderCheck check = ParseTestHeader(path, parsed);
+    QBuffer buffer(&input);
+    buffer.open(QIODevice::ReadOnly);
+    const HeaderCheck check = ParseTestHeader(buffer, parsed);
     AppContext ctx;
     ctx.DataFolder = fuzz::ScratchFolder();
     const TestFileStatus status = ReadTestHeader(ctx, path);
@@ -111,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSamples(ctx, path, input);
     // Which sample goes follows from the input, so that first, middle and last all occur.
     const int k = ctx.SampleCount > 0 ? 1 + static_cast<int>(size % ctx.SampleCount) : 1;
-    CheckDelete(ctx, path, input, k);
+    CheckDelete(ctx, fuzz::InputFile("input.TST", input), input, k);
     return 0;
 }

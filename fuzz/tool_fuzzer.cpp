@@ -29,7 +29,7 @@ int RunCommand(const cli::Command& command, const QString& path, QString& out, Q
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    const QString path = fuzz::InputFile("input.bin", fuzz::InputBytes(data, size));
+    const QString path = fuzz::MemoryFile(fuzz::InputBytes(data, size));
 
     QString checkOut, checkErr;
     QString infoOut, infoErr;

@@ -20,11 +20,32 @@ QString Hex(uint32_t v, int width) {
     return QStringLiteral("0x%1").arg(v, width, 16, QChar(u'0'));
 }
 
+QString MaskBeyondBoxes(uint32_t mask, int offset) {
+    return QStringLiteral("box mask %1 at offset %2 names boxes above 16 (%3)")
+        .arg(Hex(mask, 8))
+        .arg(offset)
+        .arg(BoxNumbers(mask & ~kBoxMaskBits));
+}
+
+// Values the program reads past, as old programs did, but never writes.
+QStringList ConfigFieldProblems(const ConfigFileFacts& facts) {
+    QStringList lines;
+    if (!facts.fieldsRead) return lines;
+    if (facts.storedMask & ~kBoxMaskBits) lines.append(MaskBeyondBoxes(facts.storedMask, 36));
+    if (facts.nameLength < 0 || facts.nameLength > kConfigNameMaxBytes)
+        lines.append(QStringLiteral("test file name length %1 at offset 50321 is outside 0..%2")
+                         .arg(facts.nameLength)
+                         .arg(kConfigNameMaxBytes));
+    return lines;
+}
+
 QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
     switch (check) {
         case HeaderCheck::Ok:
         case HeaderCheck::NoData:
             return {};
+        case HeaderCheck::CannotOpen:
+            return QStringLiteral("the file cannot be opened again as a regular file");
         case HeaderCheck::WrongMarker:
             return QStringLiteral("no marker \"88888888\" at offset 20");
         case HeaderCheck::ShortFixedPart:
@@ -34,6 +55,7 @@ QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
         case HeaderCheck::BadBoxCount:
             if (p.boxCount < 0 || p.boxCount > kBoxCount)
                 return QStringLiteral("box count %1 at offset 69 is outside 0..16").arg(p.boxCount);
+            if (p.boxMask & ~kBoxMaskBits) return MaskBeyondBoxes(p.boxMask, 71);
             return QStringLiteral(
                        "box count %1 at offset 69 does not match box mask %2 (%3 boxes: %4)")
                 .arg(p.boxCount)
@@ -127,11 +149,16 @@ QStringList TestFileProblems(const QString& path, const FileProbe& probe) {
 
 QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
     AppContext scratch;
-    switch (LoadConfig(scratch, path)) {
+    ConfigFileFacts facts;
+    const ConfigStatus status = LoadConfig(scratch, path, &facts);
+    const QStringList fields = ConfigFieldProblems(facts);
+    switch (status) {
         case ConfigStatus::Loaded:
-            return {};
+            return fields;
         case ConfigStatus::Missing:
             return {QStringLiteral("the file is empty")};
+        case ConfigStatus::NotReadable:
+            return {QStringLiteral("the file cannot be opened again as a regular file")};
         case ConfigStatus::WrongMarker:
             return {QStringLiteral("no marker \"88888888\" at offset 20")};
         case ConfigStatus::Truncated:
@@ -140,9 +167,10 @@ QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
                     .arg(probe.size)
                     .arg(kConfigNameOffset)};
         case ConfigStatus::NoEndText:
-            return QStringList{QStringLiteral("no \"END\" at offset 50312")} + UnusableBoxes(path);
+            return QStringList{QStringLiteral("no \"END\" at offset 50312")} + fields +
+                   UnusableBoxes(path);
         case ConfigStatus::BadParams:
-            return UnusableBoxes(path);
+            return fields + UnusableBoxes(path);
     }
     return {};
 }

@@ -1,11 +1,11 @@
 #include "file_probe.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "model/byte_io.h"
 #include "model/config_file.h"
 #include "model/file_io.h"
+#include "model/file_kind.h"
 #include "model/file_marks.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -15,6 +15,31 @@ namespace zt::cli {
 namespace {
 
 const QByteArray kEndMarkBytes("\x5D\x5C\x5B\x5A", 4);
+
+// Why a path was not opened, in the tool's words.
+QString Refusal(const FileFault& fault) {
+    switch (fault.kind) {
+        case PathKind::Absent:
+            return QStringLiteral("no such file");
+        case PathKind::Directory:
+            return QStringLiteral("is a folder, not a file");
+        case PathKind::Fifo:
+            return QStringLiteral("is a FIFO, not a regular file");
+        case PathKind::CharDevice:
+            return QStringLiteral("is a character device, not a regular file");
+        case PathKind::BlockDevice:
+            return QStringLiteral("is a block device, not a regular file");
+        case PathKind::Socket:
+            return QStringLiteral("is a socket, not a regular file");
+        case PathKind::SystemFile:
+            return QStringLiteral("is a file of the kernel (/proc, /sys), not a regular file");
+        case PathKind::Regular:
+        case PathKind::Unreachable:
+            break;
+    }
+    return QStringLiteral("cannot be read: ") +
+           (fault.error != 0 ? SystemErrorText(fault.error) : fault.detail);
+}
 
 bool EndMarkAt(QFile& file, int boxes) {
     return ReadAt(file, TestHeaderSize(boxes) - 4, 4) == kEndMarkBytes;
@@ -37,18 +62,10 @@ FileKind KindOf(QFile& file, const QByteArray& fixed, int16_t boxes) {
 }  // namespace
 
 bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        err << path << ": no such file\n";
-        return false;
-    }
-    if (info.isDir()) {
-        err << path << ": is a folder, not a file\n";
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(kReadFlags)) {
-        err << path << ": cannot be read: " << file.errorString() << "\n";
+    QFile file;
+    FileFault fault;
+    if (!OpenRegularFile(file, path, kReadFlags, &fault)) {
+        err << path << ": " << Refusal(fault) << "\n";
         return false;
     }
     probe.size = file.size();

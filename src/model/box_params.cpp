@@ -1,9 +1,18 @@
 #include "box_params.h"
 
+#include <bit>
+#include <type_traits>
+
 #include "byte_io.h"
 
 namespace zt {
 namespace {
+
+// On a little-endian host an array of numbers is its own file form: it goes in one copy
+// instead of one call per element (a record holds about a thousand elements).
+template <typename T>
+constexpr bool kBytesAreFileForm =
+    std::is_arithmetic_v<T>&& std::endian::native == std::endian::little;
 
 // One description of the field order serves both directions, so writer and reader
 // cannot drift apart.
@@ -51,8 +60,12 @@ struct Writer {
     }
     template <typename T, size_t N>
     void operator()(const std::array<T, N>& a) {
-        for (const T& v : a)
-            (*this)(v);
+        if constexpr (kBytesAreFileForm<T>) {
+            w.Bytes(a.data(), sizeof a);
+        } else {
+            for (const T& v : a)
+                (*this)(v);
+        }
     }
 };
 
@@ -68,8 +81,12 @@ struct Reader {
     }
     template <typename T, size_t N>
     void operator()(std::array<T, N>& a) {
-        for (T& v : a)
-            (*this)(v);
+        if constexpr (kBytesAreFileForm<T>) {
+            r.Bytes(a.data(), sizeof a);
+        } else {
+            for (T& v : a)
+                (*this)(v);
+        }
     }
 };
 

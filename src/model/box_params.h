@@ -14,6 +14,8 @@ class ByteReader;
 class ByteWriter;
 
 inline constexpr int kBoxCount = 16;
+// The bits of a box mask that can name a box (bit i for box i).
+inline constexpr uint32_t kBoxMaskBits = (1u << kBoxCount) - 1;
 inline constexpr int kPointSlots = 61;  // per-point arrays: points 0..60, 60 unused
 inline constexpr int kEditablePoints = 60;
 inline constexpr int kBoxPoints = 10;     // the boxes measure points 0..9

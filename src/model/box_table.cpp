@@ -65,9 +65,30 @@ void CopyEditable(BoxParams& to, const BoxParams& from) {
     CopyFirst(to.RosettePoint4, from.RosettePoint4, kRosetteGroups);
 }
 
+// The default texts in their file form, encoded once: the defaults are applied to every
+// refused configuration file, and each text costs a GBK conversion.
+struct DefaultTexts {
+    UnitText unit;
+    std::array<std::array<UnitText, kBoxPoints>, kBoxCount> descrip;
+};
+
+const DefaultTexts& Defaults() {
+    static const DefaultTexts texts = [] {
+        DefaultTexts t;
+        t.unit.setText(QStringLiteral("με"));
+        for (int i = 0; i < kBoxCount; ++i) {
+            for (int j = 0; j < kBoxPoints; ++j)
+                t.descrip[i][j].setText(DefaultDescrip(i, j));
+        }
+        return t;
+    }();
+    return texts;
+}
+
 }  // namespace
 
 void SetDefaultParams(BoxRecords& table) {
+    const DefaultTexts& texts = Defaults();
     for (int i = 0; i < kBoxCount; ++i) {
         BoxParams& b = table[i];
         b.Status = -1;
@@ -84,8 +105,8 @@ void SetDefaultParams(BoxRecords& table) {
             b.Unbalanced[j] = 1;
             b.AlarmMode[j] = 0;
             b.DisplaySwitch[j] = 0;
-            b.Unit[j].setText(QStringLiteral("με"));
-            b.Descrip[j].setText(DefaultDescrip(i, j));
+            b.Unit[j] = texts.unit;
+            b.Descrip[j] = texts.descrip[i][j];
         }
     }
 }

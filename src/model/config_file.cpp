@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,23 +16,13 @@ namespace {
 constexpr char kEndText[] = "END";
 constexpr int16_t kWrittenSpeed = 1200;
 
-// The name bytes cut so that no half of a two-byte character is left at the end.
-QByteArray WholeCharacters(const QByteArray& gbk) {
-    qsizetype keep = 0;
-    while (keep < gbk.size()) {
-        const qsizetype len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
-        if (keep + len > gbk.size()) break;
-        keep += len;
-    }
-    return gbk.left(keep);
-}
-
 struct ConfigImage {
     double BalanceTime = 0;
     uint32_t BoxMask = 0;
     bool EndTextFound = false;
     int16_t ComPortNo = 0;
     int16_t GridMode = 0;
+    int16_t NameLength = 0;
     QString TestFileName;
 };
 
@@ -50,7 +41,9 @@ void ParseAfterMarker(ByteReader& in, ConfigImage& img, BoxRecords& table) {
     QByteArray name(static_cast<qsizetype>(std::min<size_t>(in.remaining(), kConfigNameMaxBytes)),
                     '\0');
     in.Bytes(name.data(), static_cast<size_t>(name.size()));
-    img.TestFileName = length > 0 ? DecodeGbk(WholeCharacters(name)).left(length) : QString();
+    img.NameLength = length;
+    const qsizetype whole = WholeGbkLength(name.constData(), name.size(), name.size());
+    img.TestFileName = length > 0 ? DecodeGbk(name.left(whole)).left(length) : QString();
 }
 
 void ApplyDefaults(AppContext& ctx) {
@@ -64,13 +57,24 @@ QString ConfigFilePath(const AppContext& ctx) {
     return InDataFolder(ctx.DataFolder, QString::fromLatin1(kConfigFileName));
 }
 
-ConfigStatus LoadConfig(AppContext& ctx, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+ConfigStatus LoadConfig(AppContext& ctx, const QString& path, ConfigFileFacts* facts) {
+    QFile file;
+    FileFault fault;
+    if (!OpenRegularFile(file, path, kReadFlags, &fault)) {
+        ApplyDefaults(ctx);
+        if (fault.kind == PathKind::Absent) return ConfigStatus::Missing;
+        if (facts) facts->fault = fault;
+        return ConfigStatus::NotReadable;
+    }
+    const QByteArray bytes = file.read(kConfigNameOffset + kConfigNameMaxBytes);
+    return ParseConfig(ctx, bytes, facts);
+}
+
+ConfigStatus ParseConfig(AppContext& ctx, const QByteArray& bytes, ConfigFileFacts* facts) {
+    if (bytes.isEmpty()) {
         ApplyDefaults(ctx);
         return ConfigStatus::Missing;
     }
-    const QByteArray bytes = file.read(kConfigNameOffset + kConfigNameMaxBytes);
     const qsizetype markerEnd = kFileMagicSize + kFileMarkerSize;
     if (bytes.size() < markerEnd || bytes.mid(kFileMagicSize, kFileMarkerSize) != kFileMarker) {
         ApplyDefaults(ctx);
@@ -82,12 +86,19 @@ ConfigStatus LoadConfig(AppContext& ctx, const QString& path) {
         ApplyDefaults(ctx);
         return ConfigStatus::Truncated;
     }
-    ByteReader in(bytes);
+    ByteReader in(bytes.constData(),
+                  std::min<qsizetype>(bytes.size(), kConfigNameOffset + kConfigNameMaxBytes));
     in.Skip(static_cast<size_t>(markerEnd));
     ConfigImage img;
     ParseAfterMarker(in, img, ctx.BoxTable);
+    if (facts) {
+        facts->fieldsRead = true;
+        facts->storedMask = img.BoxMask;
+        facts->nameLength = img.NameLength;
+    }
     ctx.BalanceTime = img.BalanceTime;
-    ctx.BoxMask = img.BoxMask;
+    // Bits above box 16 name boxes that cannot exist; the check reports them.
+    ctx.BoxMask = img.BoxMask & kBoxMaskBits;
     ctx.ComPortNo = img.ComPortNo;
     ctx.GridMode = img.GridMode;
     // CheckParams runs even without the end text: its rosette repairs stay either way.
@@ -104,9 +115,9 @@ ConfigStatus LoadConfig(AppContext& ctx) {
     return LoadConfig(ctx, ConfigFilePath(ctx));
 }
 
-bool SaveConfig(const AppContext& ctx, const QString& path) {
+QByteArray ConfigFileBytes(const AppContext& ctx) {
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(kConfigNameOffset) + 256);
+    bytes.reserve(static_cast<qsizetype>(kConfigNameOffset) + kConfigNameMaxBytes);
     ByteWriter out(bytes);
     out.Bytes(kFileMagic, kFileMagicSize);
     out.Bytes(kFileMarker, kFileMarkerSize);
@@ -118,16 +129,56 @@ bool SaveConfig(const AppContext& ctx, const QString& path) {
     out.I16(ctx.ComPortNo);
     out.I16(kWrittenSpeed);
     out.I16(ctx.GridMode);
-    out.I16(static_cast<int16_t>(ctx.TestFileName.size()));
-    const QByteArray name = EncodeGbk(ctx.TestFileName);
+    // The count is of bytes: a reader that takes "the first L characters" of the decoded
+    // bytes then gets the whole name, and one that takes L bytes gets it too.
+    const QByteArray name = CheckStorablePath(ctx.TestFileName) == StorablePath::Ok
+                                ? EncodeGbk(ctx.TestFileName)
+                                : QByteArray();
+    out.I16(static_cast<int16_t>(name.size()));
     out.Bytes(name.constData(), name.size());
+    return bytes;
+}
 
+bool SaveConfig(const AppContext& ctx, const QString& path, FileFault* fault) {
+    // QSaveFile renames its copy over whatever has the name: never over a device or FIFO.
+    const PathState target = ProbePath(path);
+    if (!MayWriteTo(target)) {
+        NoteFault(fault, path, FileAction::Write, target.error, target.kind);
+        return false;
+    }
+    const QByteArray bytes = ConfigFileBytes(ctx);
     QSaveFile file(path);
-    return file.open(kWriteFlags) && file.write(bytes) == bytes.size() && file.commit();
+    if (file.open(kWriteFlags) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    NoteFaultText(fault, path, FileAction::Write, file.errorString());
+    return false;
 }
 
 bool SaveConfig(const AppContext& ctx) {
     return EnsureFolder(ctx.DataFolder) && SaveConfig(ctx, ConfigFilePath(ctx));
+}
+
+StorablePath CheckStorablePath(const QString& path) {
+    if (!GbkCanHold(path)) return StorablePath::NotGbk;
+    if (EncodeGbk(path).size() > kConfigNameMaxBytes) return StorablePath::TooLong;
+    return StorablePath::Ok;
+}
+
+QString StorablePathText(const QString& path, StorablePath check) {
+    switch (check) {
+        case StorablePath::Ok:
+            return {};
+        case StorablePath::NotGbk:
+            return QCoreApplication::translate(
+                       "zt::ConfigFile",
+                       "文件路径 %1 含有GBK编码无法表示的字符，请换一个文件名或文件夹。")
+                .arg(path);
+        case StorablePath::TooLong:
+            return QCoreApplication::translate(
+                       "zt::ConfigFile", "文件路径 %1 超过%2字节，请换一个较短的文件名或文件夹。")
+                .arg(path)
+                .arg(kConfigNameMaxBytes);
+    }
+    return {};
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,11 @@ bool CopyByReading(QFile& source, qint64 offset, qint64 length, QFileDevice& tar
     while (length > 0) {
         const qint64 want = std::min(length, kCopyChunk);
         const qint64 got = source.read(chunk.data(), want);
-        if (got != want || target.write(chunk.constData(), got) != got) return false;
+        if (got != want) {
+            errno = EIO;  // the source shrank under us
+            return false;
+        }
+        if (target.write(chunk.constData(), got) != got) return false;
         length -= got;
     }
     return true;
@@ -24,13 +29,31 @@ bool CopyByReading(QFile& source, qint64 offset, qint64 length, QFileDevice& tar
 
 }  // namespace
 
-QByteArray ReadAt(QFile& file, qint64 offset, qint64 n) {
+QByteArray ReadAt(QIODevice& file, qint64 offset, qint64 n) {
     if (offset < 0 || n <= 0 || !file.seek(offset)) return {};
     return file.read(n);
 }
 
 bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes) {
-    return offset >= 0 && file.seek(offset) && file.write(bytes) == bytes.size();
+    const int fd = file.handle();
+    if (fd < 0 || offset < 0 || !file.flush()) {
+        errno = EBADF;
+        return false;
+    }
+    const char* from = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, from, static_cast<size_t>(left), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        from += n;
+        offset += n;
+        left -= n;
+    }
+    return true;
 }
 
 bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target) {
@@ -46,7 +69,10 @@ bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target)
             left -= n;
             continue;
         }
-        if (n == 0) return false;  // the source ended early
+        if (n == 0) {  // the source ended early
+            errno = EIO;
+            return false;
+        }
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
             return false;
@@ -62,6 +88,10 @@ bool SyncToDisk(QFile& file) {
     if (!file.flush()) return false;
     const int fd = file.handle();
     return fd >= 0 && ::fdatasync(fd) == 0;
+}
+
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 // Positioned reads and writes on an open file, and the copy and flush steps the file
-// rewrites share. All of them report failure instead of reading past the file's end.
+// rewrites share. All of them report failure instead of reading past the file's end; a
+// failed write, copy or flush leaves errno saying why (a full disk, a file size limit).
 
 #include <QByteArray>
 #include <QFile>
@@ -12,9 +13,10 @@ namespace zt {
 inline constexpr QIODevice::OpenMode kWriteFlags = QIODevice::WriteOnly | QIODevice::Unbuffered;
 inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevice::Unbuffered;
 
-// Up to n bytes at offset; fewer (or none) when the file ends first or a read fails.
-[[nodiscard]] QByteArray ReadAt(QFile& file, qint64 offset, qint64 n);
-// Writes all of bytes at offset.
+// Up to n bytes at offset; fewer (or none) when the device ends first or a read fails.
+[[nodiscard]] QByteArray ReadAt(QIODevice& file, qint64 offset, qint64 n);
+// Writes all of bytes at offset, straight to the descriptor, so that errno is the one of
+// the write that failed.
 [[nodiscard]] bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes);
 // Copies length bytes from offset of source to the current position of target (opened
 // unbuffered); false when the source ends early or a write fails. The kernel copies
@@ -22,5 +24,10 @@ inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevic
 [[nodiscard]] bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target);
 // Flushes Qt's buffer and asks the kernel to put the file's data on the disk.
 [[nodiscard]] bool SyncToDisk(QFile& file);
+
+// A write beyond the file size limit (ulimit -f) raises SIGXFSZ, whose default kills the
+// process without a word. Ignored, the write fails with EFBIG and is reported like a full
+// disk. Every main() calls this first.
+void IgnoreFileSizeSignal();
 
 }  // namespace zt

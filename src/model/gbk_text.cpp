@@ -8,12 +8,39 @@
 namespace zt {
 namespace {
 
+// A conversion descriptor kept for the thread's life: opening one loads glibc's tables,
+// which costs more than converting a field, and a box table holds about a thousand.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    [[nodiscard]] bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    [[nodiscard]] iconv_t get() const { return cd_; }
+
+  private:
+    iconv_t cd_;
+};
+
+// True when every unit is below 0x80, where GBK, UTF-8 and Latin-1 agree.
+template <typename Unit>
+bool AllAscii(const Unit* units, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<uint32_t>(units[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
 // One iconv conversion of a whole buffer. On a sequence the target cannot hold, the
 // substitute is written and one source unit is skipped, so a conversion always ends.
-QByteArray Convert(const char* to, const char* from, const QByteArray& in, const QByteArray& sub,
+QByteArray Convert(const Converter& converter, const QByteArray& in, const QByteArray& sub,
                    size_t skipUnit) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (!converter.valid()) return {};
+    iconv_t cd = converter.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     out.reserve(in.size() * 2 + 8);
     char* src = const_cast<char*>(in.constData());
@@ -32,34 +59,47 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, const
         src += skip;
         srcLeft -= skip;
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
 QByteArray EncodeGbk(const QString& text) {
+    if (AllAscii(text.utf16(), text.size())) return text.toLatin1();
+    thread_local const Converter toGbk("GBK", "UCS-4LE");
     const QList<uint> codePoints = text.toUcs4();
     const QByteArray ucs4(reinterpret_cast<const char*>(codePoints.constData()),
                           codePoints.size() * 4);
-    return Convert("GBK", "UCS-4LE", ucs4, "?", 4);
+    return Convert(toGbk, ucs4, "?", 4);
 }
 
 QString DecodeGbk(const QByteArray& bytes) {
-    const QByteArray utf8 = Convert("UTF-8", "GBK", bytes, "\xEF\xBF\xBD", 1);
+    if (AllAscii(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()))
+        return QString::fromLatin1(bytes);
+    thread_local const Converter fromGbk("UTF-8", "GBK");
+    const QByteArray utf8 = Convert(fromGbk, bytes, "\xEF\xBF\xBD", 1);
     return QString::fromUtf8(utf8);
+}
+
+bool GbkCanHold(const QString& text) {
+    return DecodeGbk(EncodeGbk(text)) == text;
+}
+
+qsizetype WholeGbkLength(const char* gbk, qsizetype size, qsizetype limit) {
+    // GBK is one byte below 0x80 and two bytes from a lead byte 0x81..0xFE on.
+    const qsizetype end = std::min(size, limit);
+    qsizetype keep = 0;
+    while (keep < end) {
+        const qsizetype len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
+        if (keep + len > end) break;
+        keep += len;
+    }
+    return keep;
 }
 
 QByteArray ToFixedGbk(const QString& text, int width) {
     const QByteArray gbk = EncodeGbk(text);
-    // GBK is one byte below 0x80 and two bytes from a lead byte 0x81..0xFE on.
-    int keep = 0;
-    while (keep < gbk.size()) {
-        const int len = static_cast<unsigned char>(gbk[keep]) >= 0x81 ? 2 : 1;
-        if (keep + len > width) break;
-        keep += len;
-    }
+    const qsizetype keep = WholeGbkLength(gbk.constData(), gbk.size(), width);
     QByteArray field = gbk.left(keep);
     field.append(width - keep, ' ');
     return field;
@@ -70,7 +110,8 @@ QString FromFixedGbk(const char* bytes, int width) {
     int len = 0;
     while (len < width && bytes[len] != '\0')
         ++len;
-    return DecodeGbk(QByteArray(bytes, len)).trimmed();
+    // Old writers cut a note at the field's width, also inside a character.
+    return DecodeGbk(QByteArray(bytes, WholeGbkLength(bytes, len, len))).trimmed();
 }
 
 }  // namespace zt

@@ -12,6 +12,12 @@ namespace zt {
 QByteArray EncodeGbk(const QString& text);
 // Text of GBK bytes; bytes that are not GBK become U+FFFD.
 QString DecodeGbk(const QByteArray& bytes);
+// True when the GBK bytes of text give back text exactly: no character was lost to '?'
+// (an emoji, most scripts outside Chinese, Latin, Greek and Cyrillic).
+[[nodiscard]] bool GbkCanHold(const QString& text);
+// How many of the first `limit` bytes of gbk end on a character boundary: a two-byte
+// character cut in half at the limit is left out rather than shown as garbage.
+[[nodiscard]] qsizetype WholeGbkLength(const char* gbk, qsizetype size, qsizetype limit);
 
 // The GBK bytes of a text cut at width and padded with blanks to it. The cut never
 // splits a two-byte character: old programs would show the half as garbage.

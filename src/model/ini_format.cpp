@@ -161,4 +161,12 @@ QSettings::Format PlainIniFormat() {
     return format;
 }
 
+bool ReadPlainIni(QIODevice& device, QSettings::SettingsMap& map) {
+    return ReadIni(device, map);
+}
+
+bool WritePlainIni(QIODevice& device, const QSettings::SettingsMap& map) {
+    return WriteIni(device, map);
+}
+
 }  // namespace zt

@@ -11,4 +11,9 @@ namespace zt {
 // Registered with Qt on first use; the same value on every call.
 [[nodiscard]] QSettings::Format PlainIniFormat();
 
+// The format's reader and writer themselves, for a check of the text without QSettings
+// (the INI fuzzer).
+bool ReadPlainIni(QIODevice& device, QSettings::SettingsMap& map);
+bool WritePlainIni(QIODevice& device, const QSettings::SettingsMap& map);
+
 }  // namespace zt

@@ -1,9 +1,11 @@
 #include "settings_store.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <limits>
 #include <optional>
 
+#include "file_kind.h"
 #include "ini_format.h"
 
 namespace zt {
@@ -37,14 +39,30 @@ QString RecentKey(int i) {
     return kRecent.arg(i);
 }
 
+// QSettings reads its file as it is made: a FIFO there would block it for ever and a
+// device would be read as settings. Such a path gets a store that lives in memory only
+// (a nameless file is never read or written), and refusal() says why.
+bool SettingsPathUsable(const QString& iniPath, FileFault& refusal) {
+    const PathState state = ProbePath(iniPath);
+    if (MayWriteTo(state)) return true;
+    NoteFault(&refusal, iniPath, FileAction::Read, state.error, state.kind);
+    return false;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : settings_(std::make_unique<QSettings>(PlainIniFormat(), QSettings::UserScope, kOrganisation,
-                                            kApplication)) {}
+SettingsStore::SettingsStore() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         u'/' + kOrganisation + u'/' + kApplication + QStringLiteral(".ini");
+    settings_ = SettingsPathUsable(path, refusal_)
+                    ? std::make_unique<QSettings>(PlainIniFormat(), QSettings::UserScope,
+                                                  kOrganisation, kApplication)
+                    : std::make_unique<QSettings>(QString(), PlainIniFormat());
+}
 
 SettingsStore::SettingsStore(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, PlainIniFormat())) {}
+    : settings_(std::make_unique<QSettings>(
+          SettingsPathUsable(iniPath, refusal_) ? iniPath : QString(), PlainIniFormat())) {}
 
 SettingsStore::~SettingsStore() {
     settings_->sync();

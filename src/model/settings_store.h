@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "file_kind.h"
+
 class QSettings;
 
 namespace zt {
@@ -33,6 +35,9 @@ class SettingsStore {
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     [[nodiscard]] QString FileName() const;
+    // Set when the store's file is not a regular file (a FIFO, a device, a folder): the
+    // store then lives in memory only, for this run, and the file is left alone.
+    [[nodiscard]] const FileFault& Refusal() const { return refusal_; }
 
     // Section "Print Set". A value that is not a number counts as missing.
     [[nodiscard]] int16_t ComPort() const;  // 1 when missing or not a positive port
@@ -60,6 +65,7 @@ class SettingsStore {
     bool Sync();
 
   private:
+    FileFault refusal_;
     std::unique_ptr<QSettings> settings_;
 };
 

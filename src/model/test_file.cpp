@@ -1,8 +1,9 @@
 #include "test_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
 
 #include "byte_io.h"
@@ -30,6 +31,12 @@ QByteArray CountBytes(int16_t count) {
     return bytes;
 }
 
+// Records errno of the call that just failed; false, for the caller to return.
+bool WriteFault(FileFault* fault, const QString& path) {
+    NoteFault(fault, path, FileAction::Write, errno);
+    return false;
+}
+
 QByteArray RecordBytes(const AppContext& ctx, const SampleBlockArray& blocks) {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(SampleRecordSize(ctx.WorkingBoxCount)));
@@ -44,14 +51,18 @@ QByteArray RecordBytes(const AppContext& ctx, const SampleBlockArray& blocks) {
 }  // namespace
 
 bool FileHasData(const QString& path) {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && info.size() != 0;
+    const PathState state = ProbePath(path);
+    return state.kind == PathKind::Regular && state.size != 0;
 }
 
-TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path) {
+TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
     TestHeader h;
     const HeaderCheck check = ParseTestHeader(path, h);
     if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
+    if (check == HeaderCheck::CannotOpen) {
+        if (fault) *fault = h.fault;
+        return TestFileStatus::ReadError;
+    }
     if (h.FixedPartRead) {
         ctx.HeaderText = h.HeaderText;
         ctx.HeaderWord = h.HeaderWord;
@@ -75,54 +86,76 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path) {
     return check == HeaderCheck::Ok ? TestFileStatus::Ok : TestFileStatus::ReadError;
 }
 
-bool CreateTestHeader(const AppContext& ctx, const QString& path) {
+bool CreateTestHeader(const AppContext& ctx, const QString& path, FileFault* fault) {
     const std::optional<QByteArray> header = BuildTestHeader(ctx, ctx.SampleCount);
     if (!header) return false;
+    // QSaveFile renames its copy over whatever has the name: never over a device or FIFO.
+    const PathState target = ProbePath(path);
+    if (!MayWriteTo(target)) {
+        NoteFault(fault, path, FileAction::Write, target.error, target.kind);
+        return false;
+    }
     // The header is rewritten in a copy of the whole file that replaces the original only
     // once it is on disk: a crash then leaves the old header or the new one. Writing in
     // place would be cheaper, but a torn write of a 3142-byte record would leave a box
     // with half old, half new parameters and no way to tell.
     QSaveFile out(path);
-    if (!out.open(kWriteFlags) || out.write(*header) != header->size()) return false;
-    QFile old(path);
-    if (old.exists()) {
-        if (!old.open(kReadFlags)) return false;
-        const qint64 behind = old.size() - header->size();
-        if (behind > 0 && !CopyRange(old, header->size(), behind, out)) return false;
+    if (!out.open(kWriteFlags) || out.write(*header) != header->size()) {
+        NoteFaultText(fault, path, FileAction::Write, out.errorString());
+        return false;
     }
-    return out.commit();
+    if (target.kind == PathKind::Regular) {
+        QFile old;
+        if (!OpenRegularFile(old, path, kReadFlags, fault)) return false;
+        const qint64 behind = old.size() - header->size();
+        if (behind > 0 && !CopyRange(old, header->size(), behind, out))
+            return WriteFault(fault, path);
+    }
+    if (out.commit()) return true;
+    NoteFaultText(fault, path, FileAction::Write, out.errorString());
+    return false;
 }
 
 int16_t ReadSampleCount(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(kReadFlags)) return 0;
+    QFile file;
+    if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return 0;
     const QByteArray bytes = ReadAt(file, kSampleCountOffset, 2);
     if (bytes.size() != 2) return 0;
     return ByteReader(bytes).I16();
 }
 
-AppendStatus AppendSample(AppContext& ctx, const QString& path) {
-    return AppendSample(ctx, path, ctx.SampleBlocks);
+AppendStatus AppendSample(AppContext& ctx, const QString& path, FileFault* fault) {
+    return AppendSample(ctx, path, ctx.SampleBlocks, fault);
 }
 
-AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBlockArray& blocks) {
+AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBlockArray& blocks,
+                          FileFault* fault) {
     if (ctx.SampleCount >= kMaxSampleCount) return AppendStatus::Full;
     if (ctx.SampleCount < 0 || !WorkingListUsable(ctx) || path.isEmpty())
         return AppendStatus::WriteFailed;
-    QFile file(path);
-    if (!file.open(kWriteFlags | QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path, kWriteFlags | QIODevice::ReadWrite | QIODevice::ExistingOnly,
+                         fault))
         return AppendStatus::WriteFailed;
     const int16_t next = static_cast<int16_t>(ctx.SampleCount + 1);
     const qint64 offset = SampleRecordOffset(ctx.WorkingBoxCount, next);
-    // A file that does not hold the samples counted so far is not the file in memory;
-    // writing there would leave a hole the count then points across.
-    if (file.size() < offset) return AppendStatus::WriteFailed;
+    // A file that does not hold the samples counted so far, or counts others, is not the
+    // file in memory (another writer got at it): writing there would leave a hole the
+    // count points across, or overwrite that writer's samples.
+    if (file.size() < offset ||
+        ReadAt(file, kSampleCountOffset, 2) != CountBytes(ctx.SampleCount)) {
+        NoteFaultText(fault, path, FileAction::Write,
+                      QCoreApplication::translate("zt::TestFile",
+                                                  "文件中的样本数与程序记录的不符，文件已被改动"));
+        return AppendStatus::WriteFailed;
+    }
     // The record first and on disk, the count second: a crash in between leaves a file
     // whose count still covers only complete records.
-    if (!WriteAt(file, offset, RecordBytes(ctx, blocks)) || !SyncToDisk(file))
+    if (!WriteAt(file, offset, RecordBytes(ctx, blocks)) || !SyncToDisk(file) ||
+        !WriteAt(file, kSampleCountOffset, CountBytes(next)) || !SyncToDisk(file)) {
+        WriteFault(fault, path);
         return AppendStatus::WriteFailed;
-    if (!WriteAt(file, kSampleCountOffset, CountBytes(next)) || !SyncToDisk(file))
-        return AppendStatus::WriteFailed;
+    }
     ctx.SampleCount = next;
     return AppendStatus::Ok;
 }
@@ -131,8 +164,8 @@ SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
     if (!FileHasData(path)) return SampleReadStatus::NoFile;
     if (n <= 0) n = ctx.SampleCount;
     if (n < 1 || !WorkingListUsable(ctx)) return SampleReadStatus::OutOfFile;
-    QFile file(path);
-    if (!file.open(kReadFlags)) return SampleReadStatus::NoFile;
+    QFile file;
+    if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return SampleReadStatus::NoFile;
     const qint64 size = SampleRecordSize(ctx.WorkingBoxCount);
     const QByteArray bytes = ReadAt(file, SampleRecordOffset(ctx.WorkingBoxCount, n), size);
     if (bytes.size() != size) return SampleReadStatus::OutOfFile;
@@ -145,8 +178,8 @@ SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
 }
 
 SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
-    : file_(path), boxCount_(ctx.WorkingBoxCount), listUsable_(WorkingListUsable(ctx)) {
-    opened_ = FileHasData(path) && file_.open(kReadFlags);
+    : boxCount_(ctx.WorkingBoxCount), listUsable_(WorkingListUsable(ctx)) {
+    opened_ = FileHasData(path) && OpenRegularFile(file_, path, kReadFlags, nullptr);
 }
 
 template <typename T>
@@ -187,8 +220,8 @@ QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
     QStringList notes;
     const int n = ctx.WorkingBoxCount;
     if (ctx.SampleCount <= 0 || n <= 0 || n > kBoxCount) return notes;
-    QFile file(path);
-    if (!FileHasData(path) || !file.open(kReadFlags)) return notes;
+    QFile file;
+    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr)) return notes;
     notes.reserve(ctx.SampleCount);
     for (int k = 1; k <= ctx.SampleCount; ++k) {
         const QByteArray note =
@@ -199,8 +232,8 @@ QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
     return notes;
 }
 
-bool DeleteSample(AppContext& ctx, const QString& path, int k) {
-    if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) return false;
+bool DeleteSample(AppContext& ctx, const QString& path, int k, FileFault* fault) {
+    if (ReadTestHeader(ctx, path, fault) != TestFileStatus::Ok) return false;
     const int count = ctx.SampleCount;
     if (k < 1 || k > count) return false;
     const std::optional<QByteArray> header = BuildTestHeader(ctx, static_cast<int16_t>(count - 1));
@@ -208,15 +241,23 @@ bool DeleteSample(AppContext& ctx, const QString& path, int k) {
 
     // The shortened file is built beside the original and renamed over it only when it
     // is complete and on disk; the original is never written.
-    QFile old(path);
+    QFile old;
+    if (!OpenRegularFile(old, path, kReadFlags, fault)) return false;
     QSaveFile out(path);
-    if (!old.open(kReadFlags) || !out.open(kWriteFlags)) return false;
+    if (!out.open(kWriteFlags) || out.write(*header) != header->size()) {
+        NoteFaultText(fault, path, FileAction::Write, out.errorString());
+        return false;
+    }
     const int n = ctx.WorkingBoxCount;
     const qint64 before = SampleRecordOffset(n, k) - header->size();
     const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
-    if (out.write(*header) != header->size() || !CopyRange(old, header->size(), before, out) ||
-        !CopyRange(old, SampleRecordOffset(n, k + 1), after, out) || !out.commit())
+    if (!CopyRange(old, header->size(), before, out) ||
+        !CopyRange(old, SampleRecordOffset(n, k + 1), after, out))
+        return WriteFault(fault, path);
+    if (!out.commit()) {
+        NoteFaultText(fault, path, FileAction::Write, out.errorString());
         return false;
+    }
     ctx.SampleCount = static_cast<int16_t>(count - 1);
     return true;
 }

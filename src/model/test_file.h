@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_context.h"
+#include "file_kind.h"
 
 namespace zt {
 
@@ -33,7 +34,8 @@ enum class TestFileStatus {
     ReadError,  // the caller shows "读文件错误！" (information icon) and does not adopt it
 };
 
-// True when a file of that name exists and is not empty.
+// True when a regular file of that name exists and is not empty (a FIFO, a device or a
+// file of /proc holds no data of a test).
 [[nodiscard]] bool FileHasData(const QString& path);
 
 // Reads the header into HeaderText, HeaderWord, BalanceTime, SampleCount, WorkingBoxCount,
@@ -42,16 +44,20 @@ enum class TestFileStatus {
 // not the number of boxes in the mask, a negative count, or a file shorter than its
 // header and counted samples is a ReadError. On a ReadError what was read and sane stays
 // in memory (a damaged end mark leaves the count and the records loaded); nothing out of
-// range is ever stored.
-[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path);
+// range is ever stored. A path that is not a regular file, or cannot be opened, is a
+// ReadError too; fault (when given) then says why, for the message.
+[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path,
+                                            FileFault* fault = nullptr);
 
 // Writes the header from memory (the records of the boxes whose Status is 1), creating
 // the file when missing. Whatever lies behind the header stays where it is. The rewrite
 // goes through a temporary copy that replaces the file only when complete, so a crash
 // leaves the old header or the new one, never half of one. False when it could not be
-// written, or when WorkingBoxCount and BoxMask do not match the boxes whose Status is 1
-// (such a header could never be read back).
-[[nodiscard]] bool CreateTestHeader(const AppContext& ctx, const QString& path);
+// written (fault says why: a full disk, a FIFO or device at path), or when
+// WorkingBoxCount and BoxMask do not match the boxes whose Status is 1 (such a header
+// could never be read back; fault stays as it was).
+[[nodiscard]] bool CreateTestHeader(const AppContext& ctx, const QString& path,
+                                    FileFault* fault = nullptr);
 
 // The count stored in the header; 0 when the file is missing or too short.
 [[nodiscard]] int16_t ReadSampleCount(const QString& path);
@@ -59,16 +65,20 @@ enum class TestFileStatus {
 enum class AppendStatus {
     Ok,
     Full,         // 32767 samples are stored already; nothing was written
-    WriteFailed,  // missing file, no header, short file or a failed write; count unchanged
+    WriteFailed,  // missing file, no header, short file, a count on file other than
+                  // SampleCount, or a failed write; count unchanged
 };
 
 // Stores SampleBlocks of the boxes in WorkingBoxes as sample record SampleCount + 1, then
 // the new count, flushed to disk in that order; a crash in between leaves the old count.
 // SampleCount is incremented here, on success only: the caller does NOT increment it.
-[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path);
+// With WriteFailed, fault (when given) holds the reason: the system's (a full disk, EFBIG
+// past ulimit -f) or a count on file that is not SampleCount.
+[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path,
+                                        FileFault* fault = nullptr);
 // The same with the blocks of a pass that an operation assembled in its own storage.
 [[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path,
-                                        const SampleBlockArray& blocks);
+                                        const SampleBlockArray& blocks, FileFault* fault = nullptr);
 
 enum class SampleReadStatus {
     Ok,
@@ -117,7 +127,9 @@ class SampleRunReader {
 // Removes sample k (1..SampleCount of the file's header) by building the shortened file
 // in a temporary file in the same folder and renaming it over the original. Reads the
 // header into memory first, as ReadTestHeader does; SampleCount drops by one on success.
-// Any failure leaves the original untouched and returns false.
-[[nodiscard]] bool DeleteSample(AppContext& ctx, const QString& path, int k);
+// Any failure leaves the original untouched and returns false; fault (when given) says
+// why the file could not be read or written.
+[[nodiscard]] bool DeleteSample(AppContext& ctx, const QString& path, int k,
+                                FileFault* fault = nullptr);
 
 }  // namespace zt

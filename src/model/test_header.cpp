@@ -12,7 +12,6 @@ namespace zt {
 namespace {
 
 constexpr qint64 kMarkerOffset = kFileMagicSize;
-constexpr uint32_t kBoxBits = (1u << kBoxCount) - 1;
 
 bool MarkerMatches(const QByteArray& fixed) {
     return fixed.size() >= kMarkerOffset + kFileMarkerSize &&
@@ -31,7 +30,8 @@ HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
     const int16_t count = in.I16();
     const int16_t boxes = in.I16();
     const uint32_t mask = in.U32();
-    if (boxes < 0 || boxes > kBoxCount || (mask & ~kBoxBits) != 0 || std::popcount(mask) != boxes)
+    if (boxes < 0 || boxes > kBoxCount || (mask & ~kBoxMaskBits) != 0 ||
+        std::popcount(mask) != boxes)
         return HeaderCheck::BadBoxCount;
     if (count < 0) return HeaderCheck::NegativeCount;
     h.HeaderText = text;
@@ -47,8 +47,13 @@ HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
 }  // namespace
 
 HeaderCheck ParseTestHeader(const QString& path, TestHeader& h) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(kReadFlags)) return HeaderCheck::NoData;
+    QFile file;
+    if (!OpenRegularFile(file, path, kReadFlags, &h.fault))
+        return h.fault.kind == PathKind::Absent ? HeaderCheck::NoData : HeaderCheck::CannotOpen;
+    return ParseTestHeader(file, h);
+}
+
+HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& h) {
     h.FileSize = file.size();
     if (h.FileSize == 0) return HeaderCheck::NoData;
 

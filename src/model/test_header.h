@@ -3,11 +3,13 @@
 // delete and the command-line check judge a file by the same rules.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 #include "app_context.h"
+#include "file_kind.h"
 
 namespace zt {
 
@@ -19,6 +21,7 @@ inline constexpr uint32_t kTestEndMark = 0x5A5B5C5D;
 enum class HeaderCheck {
     Ok,
     NoData,          // missing or empty file
+    CannotOpen,      // not a regular file, or the open failed: TestHeader::fault says why
     WrongMarker,     // not "88888888" at offset 20 (or the file ends before it)
     ShortFixedPart,  // the file ends before the box mask
     BadBoxCount,     // N outside 0..16, or not the number of boxes in the mask
@@ -40,9 +43,12 @@ struct TestHeader {
     // How far the parse got with values that are sane to keep.
     bool FixedPartRead = false;
     bool RecordsRead = false;
+    FileFault fault;  // with CannotOpen
 };
 
 [[nodiscard]] HeaderCheck ParseTestHeader(const QString& path, TestHeader& header);
+// The same on an open file or a buffer positioned anywhere (the fuzzers read from memory).
+[[nodiscard]] HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& header);
 
 // The header bytes for the in-memory test with the given sample count: the records of
 // the boxes whose Status is 1. Nothing when WorkingBoxCount or BoxMask disagree with

@@ -286,6 +286,7 @@ TEST_F(TimedTest, RunThatFillsTheFileStopsAndKeepsEverything) {
         ASSERT_TRUE(f.resize(SampleRecordOffset(1, kMaxSampleCount)));
     }
     ctx.SampleCount = kMaxSampleCount - 1;
+    ASSERT_TRUE(CreateTestHeader(ctx, path));  // the count on file is the one in memory
     request.intervalText = "1";
     request.unitIndex = 0;
     request.countText = "5";

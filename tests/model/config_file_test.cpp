@@ -57,7 +57,8 @@ TEST_F(ConfigFile, RoundTripByteForByte) {
     EXPECT_EQ(bytes.mid(40 + 15 * kBoxRecordSize, kBoxRecordSize),
               BoxRecordBytes(saved.BoxTable[15]));
     EXPECT_EQ(bytes.mid(50312, 3), QByteArray("END"));
-    EXPECT_EQ(bytes.mid(50315, 8), QByteArray("\x03\x00\xB0\x04\x01\x00\x11\x00", 8));
+    // The name's length counts its 21 GBK bytes, not its 17 characters.
+    EXPECT_EQ(bytes.mid(50315, 8), QByteArray("\x03\x00\xB0\x04\x01\x00\x15\x00", 8));
     EXPECT_EQ(bytes.mid(50323), name);
 
     AppContext loaded = Fresh();
@@ -130,31 +131,62 @@ TEST_F(ConfigFile, DamagedFilesGiveTheDefaults) {
 }
 
 TEST_F(ConfigFile, NameIsReadToItsLengthAndAtMostAHundredBytes) {
+    // Files as old programs wrote them: L counted characters, and names longer than the
+    // reader's 100 bytes, or older and longer bytes behind the name, occur.
     struct Case {
-        QString written;
-        int16_t length;  // patched into the file; -1 keeps the written one
+        QByteArray stored;
+        int16_t length;
         QString read;
     };
     const QString longChinese = QString(60, QChar(0x5E94));  // 应 x 60 = 120 bytes
     const QString straddle = QString(99, 'a') + QStringLiteral("变z");
     const Case cases[] = {
         {"/data/abcdefghij/older-and-longer.TST", 12, "/data/abcdef"},
-        {longChinese, -1, QString(50, QChar(0x5E94))},
-        {straddle, -1, QString(99, 'a')},  // byte 100 is half of a character
+        {EncodeGbk(longChinese), 60, QString(50, QChar(0x5E94))},
+        {EncodeGbk(straddle), 101, QString(99, 'a')},  // byte 100 is half of a character
         {"/x.TST", 40, "/x.TST"},
         {"/x.TST", -4, QString()},
     };
+    saved.TestFileName.clear();
+    ASSERT_TRUE(SaveConfig(saved));
+    const QByteArray fixedPart = FileBytes(path);
     for (const Case& c : cases) {
-        saved.TestFileName = c.written;
-        ASSERT_TRUE(SaveConfig(saved));
-        if (c.length != -1) {
-            QByteArray bytes = FileBytes(path);
-            PutI16(bytes, 50321, c.length);
-            ASSERT_TRUE(WriteBytes(path, bytes));
-        }
+        QByteArray bytes = fixedPart + c.stored;
+        PutI16(bytes, 50321, c.length);
+        ASSERT_TRUE(WriteBytes(path, bytes));
         AppContext loaded = Fresh();
         EXPECT_EQ(LoadConfig(loaded), ConfigStatus::Loaded);
-        EXPECT_EQ(loaded.TestFileName, c.read) << c.written.toStdString();
+        EXPECT_EQ(loaded.TestFileName, c.read) << c.stored.toStdString();
+    }
+}
+
+TEST_F(ConfigFile, OnlyANameThatComesBackWholeIsStored) {
+    struct Case {
+        QString name;
+        StorablePath verdict;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/home/用户/试验 1.TST"), StorablePath::Ok},
+        {QStringLiteral("/tmp/ёлка.TST"), StorablePath::Ok},  // Cyrillic is in GBK
+        {QString(100, 'a'), StorablePath::Ok},
+        {QStringLiteral("/tmp/试验\U0001F600.TST"), StorablePath::NotGbk},
+        {QStringLiteral("/tmp/한국.TST"), StorablePath::NotGbk},
+        {QString(99, 'a') + QStringLiteral("变"), StorablePath::TooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(CheckStorablePath(c.name), c.verdict);
+        EXPECT_EQ(StorablePathText(c.name, c.verdict).isEmpty(), c.verdict == StorablePath::Ok);
+        saved.TestFileName = c.name;
+        ASSERT_TRUE(SaveConfig(saved));
+        const QByteArray bytes = FileBytes(path);
+        const QByteArray stored = c.verdict == StorablePath::Ok ? EncodeGbk(c.name) : QByteArray();
+        // Never bytes that would name another file: the whole name or none.
+        EXPECT_EQ(bytes.mid(kConfigNameOffset), stored);
+        EXPECT_EQ(bytes.mid(50321, 2), QByteArray(1, char(stored.size())) + '\0');  // L in bytes
+        AppContext loaded = Fresh();
+        EXPECT_EQ(LoadConfig(loaded), ConfigStatus::Loaded);
+        EXPECT_EQ(loaded.TestFileName, c.verdict == StorablePath::Ok ? c.name : QString());
     }
 }
 

@@ -33,6 +33,20 @@ TEST(GbkText, ReadingTrimsAndSurvivesForeignBytes) {
     EXPECT_EQ(DecodeGbk(EncodeGbk(QStringLiteral("静态应变测量"))), QStringLiteral("静态应变测量"));
 }
 
+TEST(GbkText, AHalfCharacterAtTheEndOfAFieldIsDropped) {
+    // Old writers cut at the width, also inside a character: no replacement mark shows.
+    const QByteArray cut = EncodeGbk(QStringLiteral("一二三四五六七八九十加")).left(21);
+    EXPECT_EQ(FromFixedGbk(cut.constData(), 21), QStringLiteral("一二三四五六七八九十"));
+    EXPECT_EQ(FromFixedGbk("ab\xBC\0\0", 5), QStringLiteral("ab"));
+}
+
+TEST(GbkText, OnlyTextsThatComeBackWholeAreHeld) {
+    EXPECT_TRUE(GbkCanHold(QStringLiteral("/home/试验员/梁A ёлка αβ.TST")));
+    EXPECT_FALSE(GbkCanHold(QStringLiteral("/tmp/\U0001F600.TST")));
+    EXPECT_FALSE(GbkCanHold(QStringLiteral("/tmp/한국어")));
+    EXPECT_TRUE(GbkCanHold(QStringLiteral("a?b")));  // a real '?' is no loss
+}
+
 TEST(GbkText, NoteOfExactlyTheWidthIsKeptWhole) {
     const QString note = QStringLiteral("一二三四五六七八九十a");  // 21 bytes
     FixedText<21> field;

@@ -153,6 +153,7 @@ TEST_F(TestFileWrite, TheLastSampleSlotIsUsableAndThenTheFileIsFull) {
         ASSERT_TRUE(f.resize(SampleRecordOffset(1, kMaxSampleCount)));
     }
     ctx.SampleCount = kMaxSampleCount - 1;
+    ASSERT_TRUE(CreateTestHeader(ctx, path));
     FillPass(ctx, 7, QStringLiteral("last"));
     ASSERT_EQ(AppendSample(ctx, path), AppendStatus::Ok);
     EXPECT_EQ(ctx.SampleCount, kMaxSampleCount);

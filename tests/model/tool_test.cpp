@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/config_file.h"
+#include "model/gbk_text.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 
@@ -14,6 +15,7 @@ namespace {
 using testing::FileBytes;
 using testing::FillPass;
 using testing::PutI16;
+using testing::PutU32;
 using testing::SetUpTest;
 using testing::WriteBytes;
 
@@ -82,6 +84,15 @@ TEST_F(ToolTest, CheckRefusesEachDamageWithALine) {
          [](QByteArray& b) { b.replace(40 + 5 * kBoxRecordSize + 1427, 4, QByteArray(4, '\0')); },
          "box 6"},
         {"config cut", false, [](QByteArray& b) { b.truncate(50000); }, "shorter than"},
+        // A mask naming box 21 with the right number of boxes is not a count mismatch.
+        {"test mask beyond box 16", true, [](QByteArray& b) { PutU32(b, 71, 0x100011); },
+         "names boxes above 16 (21)"},
+        {"config mask beyond box 16", false, [](QByteArray& b) { PutU32(b, 36, 0x108011); },
+         "names boxes above 16 (21)"},
+        {"config name length 200", false, [](QByteArray& b) { PutI16(b, 50321, 200); },
+         "length 200 at offset 50321 is outside 0..100"},
+        {"config name length -5", false, [](QByteArray& b) { PutI16(b, 50321, -5); },
+         "length -5 at offset 50321 is outside 0..100"},
         {"empty", true, [](QByteArray& b) { b.clear(); }, "empty"},
     };
     for (const Case& c : cases) {
@@ -126,6 +137,15 @@ TEST_F(ToolTest, DumpPrintsTheReadingsOfASample) {
     EXPECT_TRUE(second.out.startsWith("sample 2 of 3\n"));
     EXPECT_EQ(Tool({"dump", test, "--sample", "4"}).code, 1);
     EXPECT_EQ(Tool({"dump", config}).code, 1);
+
+    // An old writer cut a note at its 21 bytes inside a character: the half is dropped.
+    QByteArray bytes = FileBytes(test);
+    const QByteArray cut = EncodeGbk(QStringLiteral("一二三四五六七八九十加")).left(21);
+    bytes.replace(SampleRecordOffset(3, 1) + 10, 21, cut);
+    ASSERT_TRUE(WriteBytes(test, bytes));
+    const Result first = Tool({"dump", test, "--sample", "1"});
+    EXPECT_TRUE(first.out.contains("note \"一二三四五六七八九十\"")) << first.out.toStdString();
+    EXPECT_FALSE(first.out.contains(QChar(0xFFFD)));
 }
 
 // What each command line gives: exit status, and a text each stream holds (nullptr: the
@@ -186,6 +206,11 @@ TEST_F(ToolTest, CommandLines) {
          "cannot open the port /nonexistent/zt4610-port"},
         {{"scan", "--port", "0"}, 2, nullptr, "--port '0': port number not 1..32767"},
         {{"scan", "extra"}, 2, nullptr, "unexpected argument 'extra'"},
+        // Never "the file is empty" for what only looks empty to stat.
+        {{"check", dir.filePath("none.TST")}, 2, nullptr, "no such file"},
+        {{"info", dir.path()}, 2, nullptr, ": is a folder, not a file"},
+        {{"check", "/dev/zero"}, 2, nullptr, "character device"},
+        {{"info", "/proc/self/mem"}, 2, nullptr, "file of the kernel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
