@@ -12,6 +12,7 @@
 #include "link/serial_transport.h"
 #include "model/app_context.h"
 #include "model/data_folder.h"
+#include "model/file_io.h"
 #include "model/settings_store.h"
 #include "ui/main/main_window.h"
 
@@ -40,6 +41,7 @@ QString DeviceOnWindowThread(const zt::SettingsStore& settings, int portNo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zt::IgnoreFileSizeSignal();
     if (const auto answered = zt::AnswerWithoutWindow(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zt4610"));

@@ -10,7 +10,9 @@
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
 #include "file_checks.h"
+#include "file_probe.h"
 #include "model/box_table.h"
+#include "model/file_kind.h"
 #include "model/test_file.h"
 
 namespace zt::cli {
@@ -55,10 +57,11 @@ void DeclareExport(QCommandLineParser& parser) {
                                  QStringLiteral("Export only sample N, from 1, as text or csv "
                                                 "(default: every stored sample)."),
                                  QStringLiteral("N")));
-    parser.addOption(ValueOption({QStringLiteral("o"), QStringLiteral("output")},
-                                 QStringLiteral("The file to write (default: FILE's name with .TXT, "
-                                                ".csv or .xlsx)."),
-                                 QStringLiteral("OUT")));
+    parser.addOption(
+        ValueOption({QStringLiteral("o"), QStringLiteral("output")},
+                    QStringLiteral("The file to write (default: FILE's name with .TXT, "
+                                   ".csv or .xlsx)."),
+                    QStringLiteral("OUT")));
 }
 
 // Every option of the command is read and judged here. The reason the options make no
@@ -95,8 +98,8 @@ QString Parse(const QCommandLineParser& parser, ExportRequest& r) {
 QString OutputPath(const ExportRequest& r) {
     if (r.format == u"xlsx") return WorkbookPath(r.out.isEmpty() ? r.file : r.out);
     if (!r.out.isEmpty()) return r.out;
-    return ReplaceExtension(r.file, r.format == u"csv" ? QStringLiteral(".csv")
-                                                       : QStringLiteral(".TXT"));
+    return ReplaceExtension(r.file,
+                            r.format == u"csv" ? QStringLiteral(".csv") : QStringLiteral(".TXT"));
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -145,6 +148,15 @@ int RunExport(const QCommandLineParser& parser, Streams& io) {
     const QString out = OutputPath(r);
     if (SameFile(out, r.file)) {
         io.err << out << ": is the test file itself; choose another name with -o\n";
+        return kExitNoFile;
+    }
+    // An export is renamed over its target: a device, FIFO or folder there would be
+    // replaced by a plain file.
+    if (const PathState target = ProbePath(out); !MayWriteTo(target)) {
+        FileFault fault;
+        fault.path = out;
+        fault.kind = target.kind;
+        io.err << out << ": " << Refusal(fault) << "; nothing was written\n";
         return kExitNoFile;
     }
     AppContext ctx;

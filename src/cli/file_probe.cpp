@@ -16,7 +16,8 @@ namespace {
 
 const QByteArray kEndMarkBytes("\x5D\x5C\x5B\x5A", 4);
 
-// Why a path was not opened, in the tool's words.
+}  // namespace
+
 QString Refusal(const FileFault& fault) {
     switch (fault.kind) {
         case PathKind::Absent:
@@ -40,6 +41,8 @@ QString Refusal(const FileFault& fault) {
     return QStringLiteral("cannot be read: ") +
            (fault.error != 0 ? SystemErrorText(fault.error) : fault.detail);
 }
+
+namespace {
 
 bool EndMarkAt(QFile& file, int boxes) {
     return ReadAt(file, TestHeaderSize(boxes) - 4, 4) == kEndMarkBytes;

@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <cstdint>
 
+#include "model/file_kind.h"
+
 namespace zt::cli {
 
 enum class FileKind { Empty, Foreign, TestFile, ConfigFile };
@@ -23,6 +25,9 @@ struct FileProbe {
 // Reads enough of the file to tell its kind. A missing or unreadable file is reported on
 // err and gives false (exit status kExitNoFile).
 [[nodiscard]] bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err);
+
+// Why a path was not opened, in the tool's words ("is a FIFO, not a regular file").
+[[nodiscard]] QString Refusal(const FileFault& fault);
 
 // "1, 5, 6": the on-screen numbers of the boxes in a mask.
 [[nodiscard]] QString BoxNumbers(uint32_t mask);

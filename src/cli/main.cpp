@@ -5,6 +5,7 @@
 
 #include "cli_command.h"
 #include "command_line.h"
+#include "model/file_io.h"
 
 namespace zt::cli {
 namespace {
@@ -106,6 +107,7 @@ int Run(const QStringList& argv, Streams& io) {
 }  // namespace zt::cli
 
 int main(int argc, char** argv) {
+    zt::IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

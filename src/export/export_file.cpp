@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#include "model/file_kind.h"
+
 namespace zt {
 namespace {
 
@@ -15,8 +17,11 @@ constexpr qint64 kWriteBackSize = 2 << 20;
 }  // namespace
 
 bool MayReplace(const QString& path) {
+    // An export is renamed over its target: a device, a FIFO or a folder there would be
+    // replaced by a plain file.
+    if (path.isEmpty() || !MayWriteTo(ProbePath(path))) return false;
     const QFileInfo info(path);
-    return !path.isEmpty() && !info.isDir() && (!info.exists() || info.isWritable());
+    return !info.exists() || info.isWritable();
 }
 
 bool WorkingListValid(const AppContext& ctx) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export_file.h"
+#include "leftover_parts.h"
 #include "stored_samples.h"
 #include "workbook_check.h"
 #include "workbook_rows.h"
@@ -60,8 +61,8 @@ class PartialWorkbook {
         // Only the unique name is wanted: the writer creates the file itself, with the
         // permissions any new file gets.
         const QFileInfo info(target);
-        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".XXXXXX"));
+        RemoveLeftoverParts(info.absolutePath());
+        QTemporaryFile reserve(PartialWorkbookTemplate(target));
         if (!reserve.open()) return;
         name_ = QFile::encodeName(reserve.fileName());
         reserve.close();

@@ -95,6 +95,8 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
             return EndEarly(s, BalanceOutcome::FileKept);
         case TestFileReset::BackupFailed:
         case TestFileReset::DeleteFailed:
+        case TestFileReset::Refused:
+        case TestFileReset::Held:
             return EndEarly(s, BalanceOutcome::FileNotFreed);
     }
 

@@ -10,7 +10,9 @@
 #include "measure_common.h"
 #include "model/data_folder.h"
 #include "model/file_io.h"
+#include "model/own_test_file.h"
 #include "model/test_file.h"
+#include "test_file_writer.h"
 
 namespace zt {
 namespace {
@@ -74,14 +76,36 @@ BackupResult BackupTestFile(const QString& dataFolder, const QString& path, cons
     return result;
 }
 
+namespace {
+
+// The question before a file is overwritten: the system's own for a test file with
+// samples, with what the file is in front of it for anything else.
+QString OverwriteQuestion(const QString& path, const TestFileVerdict& verdict) {
+    const QString choices = QChar('\r') + MeasureTr("  Y-  覆盖，选择是(Y)清空原有数据") +
+                            QChar('\r') + MeasureTr("  N-不覆盖，选择否(N)重定义文件名");
+    if (verdict.kind == TestFileClass::Own)
+        return MeasureTr("数据文件已经存在，且已包含采集数据,是否覆盖？") + choices;
+    return TestFileVerdictText(QDir::toNativeSeparators(path), verdict) + QChar('\r') +
+           MeasureTr("覆盖前将备份到Temp文件夹,是否覆盖？") + choices;
+}
+
+}  // namespace
+
 TestFileReset ClearTestFile(BoxSession& s, const QString& path) {
-    if (path.isEmpty() || !FileHasData(path)) return TestFileReset::Ready;
-    if (ReadSampleCount(path) > 0) {
-        const QString question = MeasureTr("数据文件已经存在，且已包含采集数据,是否覆盖？") +
-                                 QChar('\r') + MeasureTr("  Y-  覆盖，选择是(Y)清空原有数据") +
-                                 QChar('\r') + MeasureTr("  N-不覆盖，选择否(N)重定义文件名");
-        if (Ask(s.panel, question, QString(), MsgIcon::Question, MsgButtons::YesNo,
-                MsgAnswer::No) != MsgAnswer::Yes) {
+    if (path.isEmpty()) return TestFileReset::Ready;
+    const TestFileVerdict verdict = ClassifyTestFile(path);
+    const ReplaceRule rule = ReplaceRuleFor(verdict);
+    // Refused before the lock: no lock file is ever made beside a device or in /proc.
+    if (rule == ReplaceRule::Refuse) {
+        Tell(s.panel, TestFileVerdictText(QDir::toNativeSeparators(path), verdict),
+             MeasureTr("警告"), MsgIcon::Critical);
+        return TestFileReset::Refused;
+    }
+    if (!HoldTestFile(s.panel, path)) return TestFileReset::Held;
+    if (verdict.kind == TestFileClass::Absent) return TestFileReset::Ready;
+    if (rule == ReplaceRule::AskFirst) {
+        if (Ask(s.panel, OverwriteQuestion(path, verdict), QString(), MsgIcon::Question,
+                MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
             Tell(s.panel, MeasureTr("请建立新的测试文件!"), MeasureTr("提示"),
                  MsgIcon::Information);
             return TestFileReset::Kept;

@@ -33,11 +33,15 @@ enum class TestFileReset {
     Kept,          // the operator kept the file with its samples; nothing changed
     BackupFailed,  // the samples could not be copied away; the file is untouched
     DeleteFailed,  // the file could not be removed; it is untouched (a backup may exist)
+    Refused,       // not a regular file, or one that cannot be read: never replaced
+    Held,          // another program records into it
 };
 
-// The test file step of a balance: a file at path that holds samples is overwritten only
-// when the operator says so and after a backup; a file with a header only goes without a
-// question. Every outcome but Ready has been told to the operator.
+// The test file step of a balance: the file at path is taken for this program's writing,
+// then cleared. A file that is not this program's, is damaged or holds samples is
+// overwritten only when the operator says so and after a backup; an empty one, or a test
+// file with a header only, goes without a question; a folder, FIFO or device is never
+// touched. Every outcome but Ready has been told to the operator.
 [[nodiscard]] TestFileReset ClearTestFile(BoxSession& s, const QString& path);
 
 }  // namespace zt

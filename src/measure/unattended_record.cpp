@@ -9,9 +9,11 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure_common.h"
+#include "model/own_test_file.h"
 #include "model/test_file.h"
 #include "sample_command.h"
 #include "test_file_backup.h"
+#include "test_file_writer.h"
 #include "timed_sampling.h"
 
 namespace zt {
@@ -58,6 +60,21 @@ bool StartTestFile(BoxSession& s) {
     Tell(s.panel,
          MeasureTr("测试文件无法建立:") + QChar('\r') + QDir::toNativeSeparators(ctx.TestFileName),
          MeasureTr("警告"), MsgIcon::Critical);
+    return false;
+}
+
+// The output file before anything is sent to the boxes: ours for the run (no other
+// writer), and one it may replace (a file that is no test file of ours, is damaged or
+// holds samples only with --overwrite; a folder, FIFO or device never).
+bool CheckRecordTarget(BoxSession& s, const RecordOptions& options) {
+    const TestFileVerdict verdict = ClassifyTestFile(options.outFile);
+    const ReplaceRule rule = ReplaceRuleFor(verdict);
+    if (rule == ReplaceRule::Free || (rule == ReplaceRule::AskFirst && options.overwrite))
+        return HoldTestFile(s.panel, options.outFile);
+    QString text = TestFileVerdictText(options.outFile, verdict);
+    if (rule == ReplaceRule::AskFirst)
+        text += QChar('\r') + MeasureTr("没有给出 --overwrite，原文件保持不变。");
+    Tell(s.panel, text, MeasureTr("警告"), MsgIcon::Critical);
     return false;
 }
 
@@ -121,6 +138,10 @@ RecordResult RunRecording(BoxSession& s, const RecordOptions& options, const Box
     // start a test file first.
     if (!CheckAveraging(s.panel, std::max<int64_t>(options.intervalSeconds, 1), options.average)) {
         result.end = RecordEnd::TooManyReadings;
+        return result;
+    }
+    if (!CheckRecordTarget(s, options)) {
+        result.end = RecordEnd::Refused;
         return result;
     }
     result.end = Prepare(s, options, kept);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "export/csv_export.h"
@@ -100,6 +101,23 @@ TEST_F(ExportToolTest, CsvIsByteForByteWhatTheMenuWrites) {
     }
 }
 
+// Under a file size limit the write fails like on a full disk and says so; the tool is
+// not killed by the signal the limit sends.
+TEST_F(ExportToolTest, AFileSizeLimitIsReportedNotFatal) {
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("ulimit -f 2; exec \"$0\" export \"$1\" --format "
+                            "text -o \"$2\""),
+             QStringLiteral(ZT_TOOL_PATH), test_, Path("limited.TXT")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(
+        QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("limited.TXT")));
+    EXPECT_FALSE(QFileInfo::exists(Path("limited.TXT")));
+}
+
 TEST_F(ExportToolTest, OutputsDefaultToTheTestFileName) {
     Result r = Tool({test_, "--format", "text"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -142,6 +160,7 @@ TEST_F(ExportToolTest, RefusalsAndTheirExitCodes) {
         {{test_, "--format", "text", "--sample", "0"}, 2},     //
         {{test_, "--format", "xlsx", "--sample", "1"}, 2},     // a workbook holds all
         {{test_, "--format", "text", "-o", test_}, 2},         // never over the test file
+        {{test_, "--format", "csv", "-o", "/dev/null"}, 2},    // nor over a device
         {{test_, "--format", "text", "--colour", "red"}, 2},   //
         {{test_, "--format", "text", "-o"}, 2},                //
         {{test_, "--format", "text", "-o", Path("no/dir/x.TXT")}, 2},

@@ -59,11 +59,14 @@ TEST_F(RecordTest, ExistingSamplesAreKeptUnlessOverwriteIsGiven) {
     ASSERT_EQ(Record(o).end, RecordEnd::Completed);
     const QByteArray first = Bytes(o.outFile);
     text.clear();
+    line.ClearLog();
 
+    // Refused before the boxes hear of it: no search, no balance, the file as it was.
     EXPECT_EQ(Record(o).end, RecordEnd::Refused);
+    EXPECT_TRUE(line.Log().empty());
     EXPECT_EQ(Bytes(o.outFile), first);
-    EXPECT_TRUE(text.contains(QStringLiteral("  → 自动回答：否\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n提示：请建立新的测试文件!\n")))
+    EXPECT_TRUE(text.contains(QStringLiteral("已包含 1 个采集数据"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("没有给出 --overwrite，原文件保持不变。")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("message"))) << text.toStdString();
 

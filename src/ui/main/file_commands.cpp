@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "measure/box_session.h"
 #include "measure/discovery.h"
+#include "measure/test_file_backup.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
@@ -49,8 +50,28 @@ void MainWindow::NewFileCommand() {
                         MsgIcon::Information);
         return;
     }
-    ctx_.DefinedFile = dialogs_->AskTestFileName(this, false, tr("建立新的测试文件"));
-    if (ctx_.DefinedFile.isEmpty()) return;
+    if (line_->Busy()) return;
+    const QString chosen = dialogs_->AskTestFileName(this, false, tr("建立新的测试文件"));
+    ctx_.DefinedFile = chosen;
+    if (chosen.isEmpty()) return;
+    // The header goes into the chosen file only once it is free: a file of someone else,
+    // or a test with samples, is asked about and backed up first (a header written over
+    // it would leave the samples behind a count of 0, for the balance to drop unasked),
+    // and a folder or device is refused.
+    auto cleared = std::make_shared<bool>(false);
+    (void)RunOnLine(
+        [chosen, cleared](BoxSession& s) {
+            *cleared = ClearTestFile(s, chosen) == TestFileReset::Ready;
+        },
+        [this, chosen, cleared] {
+            if (*cleared)
+                StartNewTestFile();
+            else
+                ctx_.DefinedFile.clear();  // kept or refused: no test in it
+        });
+}
+
+void MainWindow::StartNewTestFile() {
     SaveAsName_ = NameAfterLastSeparator(ctx_.DefinedFile);
     ctx_.TestFileName = ctx_.DefinedFile;
     SetCaption(FileCaption());

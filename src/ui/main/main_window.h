@@ -154,6 +154,7 @@ class MainWindow : public QMainWindow {
     void ApplyFreshSampleRule();
     void OpenFileProcess();
     void ContinueCheckedTest();
+    void StartNewTestFile();
     [[nodiscard]] QString FileCaption() const;
     // Runs a box operation on the line; after runs on the window thread once it ended.
     // False (nothing runs) while another one is running.

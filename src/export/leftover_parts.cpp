@@ -1,0 +1,42 @@
+#include "leftover_parts.h"
+
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+
+namespace zt {
+namespace {
+
+// Whether a process of that id still runs (or runs under another user, which still
+// counts as running).
+bool ProcessRuns(qint64 pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+QString PartialWorkbookTemplate(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+           QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".XXXXXX");
+}
+
+void RemoveLeftoverParts(const QString& folder) {
+    static const QRegularExpression partial(
+        QStringLiteral("^\\..+\\.xlsx\\.(\\d+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QFileInfoList hidden = dir.entryInfoList({QStringLiteral(".*.xlsx.*")},
+                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : hidden) {
+        const QRegularExpressionMatch m = partial.match(file.fileName());
+        if (m.hasMatch() && !ProcessRuns(m.captured(1).toLongLong()))
+            (void)QFile::remove(file.absoluteFilePath());
+    }
+}
+
+}  // namespace zt
