@@ -132,8 +132,10 @@ void MainWindow::Startup() {
     UpdateSampleFrames();
     UpdateCommandState();
 
+    // The application title is the window caption, which the message boxes without a
+    // title of their own carry (SetUpMessageBox). It is not Qt's display name: the window
+    // system would append that to every title.
     ctx_.HeaderText.setText(QString(kNoteWidth, QLatin1Char(' ')));
-    QApplication::setApplicationDisplayName(MainCaption().trimmed());
     // The loading below may change what the commands see; no command runs meanwhile.
     ctx_.AppState = AppStateCode::Recording;
     ctx_.ComPortNo = settings_.ComPort();
