@@ -172,6 +172,7 @@ void MainWindow::OnActivate() {
                                 ShowBoxStates();
                                 RelayOut();
                             }
+                            if (ctx_.LinkOpen) ReportEmptySearch();
                         });
     }
     ApplyFreshSampleRule();

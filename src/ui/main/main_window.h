@@ -160,6 +160,8 @@ class MainWindow : public QMainWindow {
     bool RunOnLine(LineThread::Operation op, std::function<void()> after = {});
     // The transport a port dialog tries a port with.
     [[nodiscard]] Transport* ProbeTransport();
+    // The status bar names the port when a search found no box.
+    void ReportEmptySearch();
     void SaveOnClose();
     void SaveConfigOrTell();
     void ReportConfigLoad(ConfigStatus status);
