@@ -97,7 +97,10 @@ void MainWindow::SetPanel(OperatorPanel* panel) {
 }
 
 bool MainWindow::RunOnLine(LineThread::Operation op, std::function<void()> after) {
-    return line_->Run(std::move(op), std::move(after));
+    return line_->Run(std::move(op), [this, after = std::move(after)] {
+        if (after) after();
+        OpenPendingFile();
+    });
 }
 
 Transport* MainWindow::ProbeTransport() {

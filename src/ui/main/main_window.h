@@ -106,6 +106,9 @@ class MainWindow : public QMainWindow {
     void ToggleCurve();
     void NewFileCommand();
     void OpenFileCommand();
+    // A file named on the command line or by a later start: opened as the open command
+    // opens the file its dialog gave, once no box operation is in the way.
+    void OpenFileFromOutside(const QString& path);
     void OpenRecentFile(int k);
     void ContinueTestCommand();
     void SaveAsCommand();
@@ -153,6 +156,8 @@ class MainWindow : public QMainWindow {
     void PlaceViewGround();
     void ApplyFreshSampleRule();
     void OpenFileProcess();
+    void OpenDefinedFile();
+    void OpenPendingFile();
     void ContinueCheckedTest();
     [[nodiscard]] QString FileCaption() const;
     // Runs a box operation on the line; after runs on the window thread once it ended.
@@ -208,6 +213,7 @@ class MainWindow : public QMainWindow {
     bool FirstActivation_ = true;
     bool startupDone_ = false;
     QString SaveAsName_;
+    QString pendingFile_;  // handed in while the open command was not available
     QString caption_;
 };
 
