@@ -13,6 +13,7 @@
 #include "model/data_folder.h"
 #include "model/settings_store.h"
 #include "single_instance.h"
+#include "ui/main/language.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     zt::AppContext ctx;
     ctx.DataFolder = zt::DefaultDataFolder();
     zt::SettingsStore settings;
+    // Before the first widget: every text is translated as it is made.
+    const zt::Translations translations(
+        zt::SpokenLanguage(zt::LanguageOfSetting(settings.Language()), QLocale::system()));
     auto clock = zt::MakeRealClock();
     zt::MainServices services{settings, *clock};
     services.makeTransport = [&settings]() -> std::unique_ptr<zt::Transport> {

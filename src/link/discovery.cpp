@@ -21,7 +21,7 @@ constexpr int kBetweenBoxesMs = 100;
 constexpr int kStateTries = 3;
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("Discovery", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 QString SearchLine(const AppContext& ctx) {

@@ -38,7 +38,7 @@ static void InitMainResources() {
 namespace zt {
 
 QString MainCaption() {
-    return QStringLiteral("ZT4610静态应变测量系统 ");
+    return QCoreApplication::translate("zt::MainWindow", "ZT4610静态应变测量系统 ");
 }
 QString CompanyText() {
     return QStringLiteral("泽  拓  仪  器  有  限  公  司");

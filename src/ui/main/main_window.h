@@ -148,6 +148,7 @@ class MainWindow : public QMainWindow {
     QMenu* BuildOperateMenu();
     QMenu* BuildShowMenu();
     QMenu* BuildOptionsMenu();
+    QMenu* BuildLanguageMenu(QMenu* parent);
     QMenu* BuildHelpMenu();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut, void (MainWindow::*slot)());
