@@ -52,7 +52,11 @@ void InstanceServer::Take(QLocalSocket* socket) {
         const QByteArray line = socket->readLine(kMaxRequest).trimmed();
         socket->write(kTaken);
         socket->disconnectFromServer();
-        emit HandedOver(QString::fromUtf8(QByteArray::fromPercentEncoding(line)));
+        // Queued: the window may answer with a modal message box, whose event loop would
+        // delete the socket while its signal is still being delivered.
+        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+        QMetaObject::invokeMethod(
+            this, [this, path] { emit HandedOver(path); }, Qt::QueuedConnection);
     });
 }
 
