@@ -112,8 +112,10 @@ bool IsRosetteType(int type) {
 }
 
 QString RosetteTypeName(int type) {
-    static constexpr const char* kNames[] = {"两片直角", "三片直角", "等 角 形", "伞    形",
-                                             "扇    形"};
+    static constexpr const char* kNames[] = {
+        QT_TRANSLATE_NOOP("zt::Rosette", "两片直角"), QT_TRANSLATE_NOOP("zt::Rosette", "三片直角"),
+        QT_TRANSLATE_NOOP("zt::Rosette", "等 角 形"), QT_TRANSLATE_NOOP("zt::Rosette", "伞    形"),
+        QT_TRANSLATE_NOOP("zt::Rosette", "扇    形")};
     if (!IsRosetteType(type)) return {};
     return QCoreApplication::translate("zt::Rosette", kNames[type - 1]);
 }

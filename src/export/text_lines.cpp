@@ -19,7 +19,7 @@ constexpr int kPointHeadColumn = 8;
 constexpr int kSeparatorLength = 28;
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::TextExport", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace zt {
 namespace {
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::WorkbookExport", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 // A number as the old sheets headed their columns: with one leading blank.

@@ -22,7 +22,7 @@ constexpr int kBetweenBoxesMs = 100;
 constexpr int kStateTries = 3;
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("Discovery", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 QString SearchLine(const AppContext& ctx) {
@@ -135,7 +135,8 @@ void CheckJiXiang(BoxSession& s) {
     BusyGuard busy(s);
     bool sawUnbalanced = false;
     for (int jh = 0; jh < kBoxCount; ++jh) {
-        s.panel.SetWaitSecondLine(Tr("查找机箱号:") + QString::number(jh + 1));
+        s.panel.SetWaitSecondLine(Tr("查找机箱号:") +
+                                  QStringLiteral("%1 / %2").arg(jh + 1).arg(kBoxCount));
         (void)TakeAnswer(ctx, jh, QueryBoxState(s.link, jh), sawUnbalanced);
         s.clock.Pause(kBetweenBoxesMs);
         if (ctx.SearchCancel) break;
@@ -190,7 +191,8 @@ LineSurvey SurveyLine(BoxSession& s, const std::function<void(int jh, int answer
     LineSurvey survey;
     SwitchBoxesToRemote(s, kStartupSettleMs);
     for (int jh = 0; jh < kBoxCount; ++jh) {
-        s.panel.SetWaitSecondLine(Tr("查找机箱号:") + QString::number(jh + 1));
+        s.panel.SetWaitSecondLine(Tr("查找机箱号:") +
+                                  QStringLiteral("%1 / %2").arg(jh + 1).arg(kBoxCount));
         const int answer = QueryBoxState(s.link, jh);
         survey.answers[static_cast<size_t>(jh)] = answer;
         if (answer == kBoxBalanced || answer == kBoxUnbalanced) survey.mask |= 1u << jh;

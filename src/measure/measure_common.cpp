@@ -12,7 +12,7 @@
 namespace zt {
 
 QString MeasureTr(const char* text) {
-    return QCoreApplication::translate("Measure", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 QString UnreliableNote() {

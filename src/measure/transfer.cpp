@@ -29,7 +29,8 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
     int tries = 0;
     int rejects = 0;
     for (;;) {
-        s.panel.SetStatusText(BoxText("正在传送", jh, "号机采集数据，请等待..."));
+        s.panel.SetStatusText(BoxText(QT_TRANSLATE_NOOP("zt", "正在传送"), jh,
+                                      QT_TRANSLATE_NOOP("zt", "号机采集数据，请等待...")));
         (void)BuildClearedFrame(s.link, jh, kReadCommand, box.FirstPoint + 1, box.LastPoint + 1, 3);
         s.link.SendFrame(kFrameSize);
         // Foreign bytes in front of the reply are no part of it: only what follows the
@@ -39,7 +40,8 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
         s.clock.Pause(kAfterReadMs);
         if (count < 7 * m) {
             ++tries;
-            s.panel.SetStatusText(BoxText("正在传送", jh, "号采集机数据，请等待1...") +
+            s.panel.SetStatusText(BoxText(QT_TRANSLATE_NOOP("zt", "正在传送"), jh,
+                                          QT_TRANSLATE_NOOP("zt", "号采集机数据，请等待1...")) +
                                   QString::number(tries));
             if (tries < kTries) continue;
             // From the third short reply on, whatever the buffer holds goes to the parser.
@@ -60,11 +62,12 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             break;
         }
         ++rejects;
-        s.panel.SetStatusText(BoxText("正在传送", jh, "号机数据，请等待3...") +
+        s.panel.SetStatusText(BoxText(QT_TRANSLATE_NOOP("zt", "正在传送"), jh,
+                                      QT_TRANSLATE_NOOP("zt", "号机数据，请等待3...")) +
                               QString::number(rejects));
         if (rejects < kTries) continue;
-        const QString text = BoxText("", jh, "号机传送采样数据错误") + QChar('\r') +
-                             MeasureTr(" 错误代码：") + QString::number(std::abs(r));
+        const QString text = BoxText("", jh, QT_TRANSLATE_NOOP("zt", "号机传送采样数据错误")) +
+                             QChar('\r') + MeasureTr(" 错误代码：") + QString::number(std::abs(r));
         if (report == FailureReport::Notice)
             s.panel.ShowNotice({s.clock.Now(), jh + 1, text});
         else

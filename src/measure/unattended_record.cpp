@@ -1,5 +1,6 @@
 #include "unattended_record.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
@@ -101,13 +102,13 @@ RecordEnd Prepare(BoxSession& s, const RecordOptions& options, const BoxRecords&
 }  // namespace
 
 MsgAnswer TerminalPanel::ShowMessage(const Message& m) {
-    if (!m.title.isEmpty()) out_ << m.title << MeasureTr("：");
+    if (!m.title.isEmpty()) out_ << m.title << QCoreApplication::translate("zt", "：");
     out_ << OneLine(m.text) << '\n';
     MsgAnswer answer = m.defaultAnswer;
     if (m.buttons == MsgButtons::OkCancel) answer = MsgAnswer::Ok;
     if (m.buttons == MsgButtons::YesNo) answer = overwrite_ ? MsgAnswer::Yes : MsgAnswer::No;
     if (m.buttons != MsgButtons::Ok)
-        out_ << MeasureTr("  → 自动回答：") << AnswerName(answer) << '\n';
+        out_ << QCoreApplication::translate("zt", "  → 自动回答：") << AnswerName(answer) << '\n';
     out_.flush();
     return answer;
 }

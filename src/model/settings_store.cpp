@@ -124,6 +124,15 @@ void SettingsStore::SetCurveColor(int i, uint32_t colour) {
     settings_->sync();
 }
 
+QString SettingsStore::Language() const {
+    return settings_->value(kPrintSet + QStringLiteral("Language")).toString();
+}
+
+void SettingsStore::SetLanguage(const QString& language) {
+    settings_->setValue(kPrintSet + QStringLiteral("Language"), language);
+    settings_->sync();
+}
+
 QStringList SettingsStore::RecentFiles() const {
     QStringList paths;
     for (int i = 1; i <= kRecentFileCount; ++i) {

@@ -52,6 +52,10 @@ class SettingsStore {
     [[nodiscard]] uint32_t CurveColor(int i) const;
     void SetCurveColor(int i, uint32_t colour);
 
+    // The language of the windows: "zh_CN", "en", or empty to follow the locale.
+    [[nodiscard]] QString Language() const;
+    void SetLanguage(const QString& language);
+
     // Section "Recent Files": the stored paths, most recent first (at most four).
     [[nodiscard]] QStringList RecentFiles() const;
     void AddRecent(const QString& path);

@@ -78,7 +78,7 @@ TEST(RecordE2E, OperatorTextsOnStdoutProgressOnTheTerminal) {
     for (const char* english : {"message", "answer", "\x1b"})
         EXPECT_FALSE(out.contains(QLatin1String(english))) << english;
     // On the terminal: each line overwrites the one before, and none is left at the end.
-    EXPECT_TRUE(progress.contains(QStringLiteral("\r\x1b[K查找机箱号:16\r\x1b[K")))
+    EXPECT_TRUE(progress.contains(QStringLiteral("\r\x1b[K查找机箱号:16 / 16\r\x1b[K")))
         << progress.toStdString();
     EXPECT_TRUE(progress.contains(QStringLiteral("\r\x1b[K正在传送16号机")));
     EXPECT_TRUE(progress.endsWith(QStringLiteral("\r\x1b[K"))) << progress.toStdString();

@@ -64,7 +64,7 @@ TEST_F(DiscoveryTest, StartupSearchOfAMixedLine) {
     EXPECT_EQ(panel.waitLines.value(0), QStringLiteral("正在查找机箱…COM1"));
     EXPECT_EQ(panel.cancelCaption, QStringLiteral("结束查找(&E)"));
     EXPECT_EQ(panel.secondLines.size(), 16);
-    EXPECT_EQ(panel.secondLines.value(2), QStringLiteral("查找机箱号:3"));
+    EXPECT_EQ(panel.secondLines.value(2), QStringLiteral("查找机箱号:3 / 16"));
     EXPECT_FALSE(panel.waitBoxOpen);
     EXPECT_TRUE(panel.messages.empty());
 }
@@ -124,7 +124,7 @@ TEST_F(DiscoveryTest, FindBoxesCancelledAfterTheFourthBox) {
         box.Status = 1;  // what the last search found
     panel.portChoice = {true, 2};
     panel.onSecondLine = [&](const QString& text) {
-        if (text == QStringLiteral("查找机箱号:4")) ctx.SearchCancel = true;
+        if (text == QStringLiteral("查找机箱号:4 / 16")) ctx.SearchCancel = true;
     };
     ASSERT_TRUE(FindBoxes(session));
 

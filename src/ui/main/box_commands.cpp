@@ -9,6 +9,7 @@
 #include "measure/sample_command.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
+#include "model/settings_store.h"
 #include "sampling_panel.h"
 
 namespace zt {
@@ -21,10 +22,20 @@ void MainWindow::FindBoxesCommand() {
                         if (*searched) {
                             SetFlxGrdContents();
                             ShowBoxStates();
+                            ReportEmptySearch();
                         }
                         UpdateSampleFrames();
                         UpdateCommandState();
                     });
+}
+
+void MainWindow::ReportEmptySearch() {
+    if (ctx_.WorkingBoxCount > 0) return;
+    // Without a word the operator sees sixteen grey lamps and cannot tell a wrong port
+    // from boxes that are switched off; the device says which port was asked.
+    SetStatusText(tr("未发现任何机箱：COM%1（%2）无应答，请检查端口设置、连线和机箱电源。")
+                      .arg(ctx_.ComPortNo)
+                      .arg(settings_.PortDevice(ctx_.ComPortNo)));
 }
 
 void MainWindow::BalanceCommand() {

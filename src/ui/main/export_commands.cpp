@@ -18,17 +18,9 @@
 #include "print_grid.h"
 
 namespace zt {
-namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::ExportCommands", text);
-}
-
-}  // namespace
-
 std::optional<ExportTarget> WidgetExportDialogs::AskExportFile(QWidget* parent, bool all,
                                                                const QString& folder) {
-    QFileDialog dlg(parent, Tr("请指定转换文件存储路径和名称"), folder);
+    QFileDialog dlg(parent, ExportCommands::tr("请指定转换文件存储路径和名称"), folder);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     struct Type {
@@ -37,12 +29,13 @@ std::optional<ExportTarget> WidgetExportDialogs::AskExportFile(QWidget* parent, 
         ExportFileType type;
     };
     std::vector<Type> types{
-        {Tr("文本文件(*.TXT *.txt)"), QStringLiteral("TXT"), ExportFileType::Text},
-        {Tr("Word文件(*.DOC *.doc)"), QStringLiteral("DOC"), ExportFileType::Word}};
+        {ExportCommands::tr("文本文件(*.TXT *.txt)"), QStringLiteral("TXT"), ExportFileType::Text},
+        {ExportCommands::tr("Word文件(*.DOC *.doc)"), QStringLiteral("DOC"), ExportFileType::Word}};
     if (all)
-        types.push_back(
-            {Tr("Excel文件(*.xlsx)"), QStringLiteral("xlsx"), ExportFileType::Workbook});
-    types.push_back({Tr("CSV文件(*.csv)"), QStringLiteral("csv"), ExportFileType::Csv});
+        types.push_back({ExportCommands::tr("Excel文件(*.xlsx)"), QStringLiteral("xlsx"),
+                         ExportFileType::Workbook});
+    types.push_back(
+        {ExportCommands::tr("CSV文件(*.csv)"), QStringLiteral("csv"), ExportFileType::Csv});
     QStringList filters;
     for (const Type& t : types)
         filters << t.filter;
@@ -71,7 +64,8 @@ bool WidgetExportDialogs::RunPrintSetup(QWidget* parent, QPrinter& printer) {
 }
 
 QString WidgetExportDialogs::AskPdfName(QWidget* parent, const QString& folder) {
-    QFileDialog dlg(parent, Tr("保存为PDF文件"), folder, Tr("PDF文件(*.pdf *.PDF)"));
+    QFileDialog dlg(parent, ExportCommands::tr("保存为PDF文件"), folder,
+                    ExportCommands::tr("PDF文件(*.pdf *.PDF)"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(QStringLiteral("pdf"));
@@ -126,7 +120,7 @@ void ExportCommands::DataToText(int k) {
                                      : ExportText(ctx, target->path, ctx.DisplayMode, all, status);
     QApplication::restoreOverrideCursor();
     if (written != ExportStatus::Ok)
-        (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
+        (void)Ask(tr("转换失败！"), tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
 }
 
 void ExportCommands::ExportWorkbook(const QString& path) {
@@ -134,7 +128,7 @@ void ExportCommands::ExportWorkbook(const QString& path) {
     const QString book = WorkbookPath(path);
     // The dialog asked about the name typed; the workbook may have another one.
     if (book != path && QFileInfo::exists(book) &&
-        Ask(Tr("%1 已存在。\n要替换它吗?").arg(QFileInfo(book).fileName()), Tr("确认另存为"),
+        Ask(tr("%1 已存在。\n要替换它吗?").arg(QFileInfo(book).fileName()), tr("确认另存为"),
             MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -142,15 +136,15 @@ void ExportCommands::ExportWorkbook(const QString& path) {
         ctx, path, ctx.DisplayMode, [this](const QString& t) { window_.Panel().SetStatusText(t); });
     QApplication::restoreOverrideCursor();
     if (status != ExportStatus::Ok) {
-        (void)Ask(Tr("转换失败！"), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
+        (void)Ask(tr("转换失败！"), tr("警告"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
         return;
     }
-    window_.Panel().SetStatusText(ExportDoneText() + u' ' + Tr("工作簿已保存为 %1").arg(book));
+    window_.Panel().SetStatusText(ExportDoneText() + u' ' + tr("工作簿已保存为 %1").arg(book));
 }
 
 void ExportCommands::PrinterSetupCommand() {
     if (!dialogs_->HasPrinter()) {
-        (void)Ask(Tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
+        (void)Ask(tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
                   MsgButtons::Ok, MsgAnswer::Ok);
         return;
     }
@@ -160,12 +154,12 @@ void ExportCommands::PrinterSetupCommand() {
 void ExportCommands::PrintCommand() {
     if (!dialogs_->HasPrinter()) return PrintToPdf();
     if (!PrintDataGrid(window_, printer_))
-        (void)Ask(Tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
+        (void)Ask(tr("打印机不存在或未安装相应驱动程序"), QString(), MsgIcon::Critical,
                   MsgButtons::Ok, MsgAnswer::Ok);
 }
 
 void ExportCommands::PrintToPdf() {
-    if (Ask(Tr("没有找到打印机。要把打印内容保存为PDF文件吗?"), QString(), MsgIcon::Question,
+    if (Ask(tr("没有找到打印机。要把打印内容保存为PDF文件吗?"), QString(), MsgIcon::Question,
             MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
         return;
     const QString path = dialogs_->AskPdfName(&window_, window_.Context().DataFolder);
@@ -175,9 +169,9 @@ void ExportCommands::PrintToPdf() {
     pdf.setPageLayout(printer_.pageLayout());
     pdf.setOutputFileName(path);
     if (PrintDataGrid(window_, pdf))
-        window_.Panel().SetStatusText(Tr("打印内容已保存为 %1").arg(path));
+        window_.Panel().SetStatusText(tr("打印内容已保存为 %1").arg(path));
     else
-        (void)Ask(Tr("%1 无法写入。").arg(path), Tr("警告"), MsgIcon::Critical, MsgButtons::Ok,
+        (void)Ask(tr("%1 无法写入。").arg(path), tr("警告"), MsgIcon::Critical, MsgButtons::Ok,
                   MsgAnswer::Ok);
 }
 

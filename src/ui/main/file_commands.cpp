@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "main_window.h"
 #include "measure/box_session.h"
@@ -89,11 +92,41 @@ void MainWindow::StartNewTestFile() {
 void MainWindow::OpenFileCommand() {
     ctx_.DefinedFile = dialogs_->AskTestFileName(this, true, tr("打开测试数据文件"));
     if (ctx_.DefinedFile.isEmpty()) return;
+    OpenDefinedFile();
+}
+
+void MainWindow::OpenDefinedFile() {
     ctx_.TestFileName = ctx_.DefinedFile;
     const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName);
     if (st == TestFileStatus::Ok) OpenFileProcess();
     if (st == TestFileStatus::ReadError)
         ShowMessageText(tr("读文件错误！"), QString(), MsgIcon::Information);
+}
+
+void MainWindow::OpenFileFromOutside(const QString& path) {
+    // What the open command would refuse now (a search or a timed run on the line, or the
+    // start-up search still to come) waits until the window is idle again.
+    const QAction* open = MenuItem(QStringLiteral("OpenFile"));
+    if (!startupDone_ || FirstActivation_ || line_->Busy() || !open || !open->isEnabled()) {
+        pendingFile_ = path;
+        return;
+    }
+    pendingFile_.clear();
+    // The open dialog takes only an existing file; a name from outside may be anything.
+    if (!QFileInfo(path).isFile()) {
+        ShowMessageText(
+            tr("指定的文件已不存在，无法打开") + QLatin1Char('\r') + QDir::toNativeSeparators(path),
+            QString(), MsgIcon::Exclamation);
+        return;
+    }
+    // As the dialog leaves it: the file's folder is where the next dialog starts.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    ctx_.DefinedFile = QFileInfo(path).absoluteFilePath();
+    OpenDefinedFile();
+}
+
+void MainWindow::OpenPendingFile() {
+    if (!pendingFile_.isEmpty()) OpenFileFromOutside(std::exchange(pendingFile_, QString()));
 }
 
 void MainWindow::OpenRecentFile(int k) {

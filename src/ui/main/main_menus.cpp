@@ -181,6 +181,7 @@ QMenu* MainWindow::BuildOptionsMenu() {
     }
     connect(tools, &QAction::toggled, this, [this](bool on) { Toolbar1_->setVisible(on); });
     connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    m->addMenu(BuildLanguageMenu(m));
     return m;
 }
 

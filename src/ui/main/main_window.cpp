@@ -38,7 +38,7 @@ static void InitMainResources() {
 namespace zt {
 
 QString MainCaption() {
-    return QStringLiteral("ZT4610静态应变测量系统 ");
+    return QCoreApplication::translate("zt::MainWindow", "ZT4610静态应变测量系统 ");
 }
 QString CompanyText() {
     return QStringLiteral("泽  拓  仪  器  有  限  公  司");
@@ -97,7 +97,10 @@ void MainWindow::SetPanel(OperatorPanel* panel) {
 }
 
 bool MainWindow::RunOnLine(LineThread::Operation op, std::function<void()> after) {
-    return line_->Run(std::move(op), std::move(after));
+    return line_->Run(std::move(op), [this, after = std::move(after)] {
+        if (after) after();
+        OpenPendingFile();
+    });
 }
 
 Transport* MainWindow::ProbeTransport() {
@@ -131,8 +134,10 @@ void MainWindow::Startup() {
     UpdateSampleFrames();
     UpdateCommandState();
 
+    // The application title is the window caption, which the message boxes without a
+    // title of their own carry (SetUpMessageBox). It is not Qt's display name: the window
+    // system would append that to every title.
     ctx_.HeaderText.setText(QString(kNoteWidth, QLatin1Char(' ')));
-    QApplication::setApplicationDisplayName(MainCaption().trimmed());
     // The loading below may change what the commands see; no command runs meanwhile.
     ctx_.AppState = AppStateCode::Recording;
     ctx_.ComPortNo = settings_.ComPort();
@@ -169,6 +174,7 @@ void MainWindow::OnActivate() {
                                 ShowBoxStates();
                                 RelayOut();
                             }
+                            if (ctx_.LinkOpen) ReportEmptySearch();
                         });
     }
     ApplyFreshSampleRule();

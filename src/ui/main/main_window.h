@@ -106,6 +106,9 @@ class MainWindow : public QMainWindow {
     void ToggleCurve();
     void NewFileCommand();
     void OpenFileCommand();
+    // A file named on the command line or by a later start: opened as the open command
+    // opens the file its dialog gave, once no box operation is in the way.
+    void OpenFileFromOutside(const QString& path);
     void OpenRecentFile(int k);
     void ContinueTestCommand();
     void SaveAsCommand();
@@ -145,6 +148,7 @@ class MainWindow : public QMainWindow {
     QMenu* BuildOperateMenu();
     QMenu* BuildShowMenu();
     QMenu* BuildOptionsMenu();
+    QMenu* BuildLanguageMenu(QMenu* parent);
     QMenu* BuildHelpMenu();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut, void (MainWindow::*slot)());
@@ -153,6 +157,8 @@ class MainWindow : public QMainWindow {
     void PlaceViewGround();
     void ApplyFreshSampleRule();
     void OpenFileProcess();
+    void OpenDefinedFile();
+    void OpenPendingFile();
     void ContinueCheckedTest();
     void StartNewTestFile();
     [[nodiscard]] QString FileCaption() const;
@@ -161,6 +167,8 @@ class MainWindow : public QMainWindow {
     bool RunOnLine(LineThread::Operation op, std::function<void()> after = {});
     // The transport a port dialog tries a port with.
     [[nodiscard]] Transport* ProbeTransport();
+    // The status bar names the port when a search found no box.
+    void ReportEmptySearch();
     void SaveOnClose();
     void SaveConfigOrTell();
     void ReportConfigLoad(ConfigStatus status);
@@ -207,6 +215,7 @@ class MainWindow : public QMainWindow {
     bool FirstActivation_ = true;
     bool startupDone_ = false;
     QString SaveAsName_;
+    QString pendingFile_;  // handed in while the open command was not available
     QString caption_;
 };
 

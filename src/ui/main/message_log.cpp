@@ -11,10 +11,6 @@
 namespace zt {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("MessageLog", text);
-}
-
 // A notice's text may span lines, as the message box it stands for did.
 QString OneLine(QString text) {
     return text.replace(QChar('\r'), QChar(' ')).simplified();
@@ -22,7 +18,7 @@ QString OneLine(QString text) {
 
 }  // namespace
 
-MessageLog::MessageLog(QWidget* parent) : QDockWidget(Tr("消息"), parent) {
+MessageLog::MessageLog(QWidget* parent) : QDockWidget(tr("消息"), parent) {
     setObjectName(QStringLiteral("MessageLog"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto* body = new QWidget(this);
@@ -31,11 +27,11 @@ MessageLog::MessageLog(QWidget* parent) : QDockWidget(Tr("消息"), parent) {
     list_ = new QTreeWidget(body);
     list_->setObjectName(QStringLiteral("MessageList"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({Tr("时间"), Tr("机箱"), Tr("内容")});
+    list_->setHeaderLabels({tr("时间"), tr("机箱"), tr("内容")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(true);
     layout->addWidget(list_);
-    auto* clear = new QPushButton(Tr("清除(&L)"), body);
+    auto* clear = new QPushButton(tr("清除(&L)"), body);
     clear->setObjectName(QStringLiteral("CmdClearMessages"));
     connect(clear, &QPushButton::clicked, this, &MessageLog::Clear);
     layout->addWidget(clear, 0, Qt::AlignRight);

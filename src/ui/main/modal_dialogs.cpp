@@ -7,8 +7,10 @@
 namespace zt {
 namespace {
 
+// The description names the pattern already; the dialog shows only it, and matches both
+// letter cases of the extension.
 QString TestFileFilter() {
-    return QObject::tr("数据文件（*.TST）(*.TST *.tst)");
+    return QObject::tr("数据文件（*.TST）") + QStringLiteral("(*.TST *.tst)");
 }
 
 // The chosen folder becomes the working folder, so the next dialog starts there.
@@ -17,10 +19,17 @@ QString Adopt(const QString& path) {
     return path;
 }
 
+void SetUpForTestFiles(QFileDialog& dlg, const QString& title) {
+    dlg.setWindowTitle(title);
+    dlg.setDirectory(QDir::currentPath());
+    dlg.setNameFilter(TestFileFilter());
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+}
+
 }  // namespace
 
-QString WidgetDialogs::AskTestFileName(QWidget* parent, bool open, const QString& title) {
-    QFileDialog dlg(parent, title, QDir::currentPath(), TestFileFilter());
+void SetUpTestFileDialog(QFileDialog& dlg, bool open, const QString& title) {
+    SetUpForTestFiles(dlg, title);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setOption(QFileDialog::DontUseNativeDialog, false);
     if (open) {
@@ -32,18 +41,28 @@ QString WidgetDialogs::AskTestFileName(QWidget* parent, bool open, const QString
         dlg.setDefaultSuffix(QStringLiteral("TST"));
     }
     dlg.selectFile(QStringLiteral("*.TST"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    return Adopt(dlg.selectedFiles().first());
 }
 
-QString WidgetDialogs::AskSaveAsName(QWidget* parent, const QString& initialName) {
-    QFileDialog dlg(parent, QObject::tr("保存档案"), QDir::currentPath(), TestFileFilter());
+void SetUpSaveAsDialog(QFileDialog& dlg, const QString& initialName) {
+    SetUpForTestFiles(dlg, QObject::tr("保存档案"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     // The command asks its own question before it replaces a file.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setDefaultSuffix(QStringLiteral("TST"));
     dlg.selectFile(initialName);
+}
+
+QString WidgetDialogs::AskTestFileName(QWidget* parent, bool open, const QString& title) {
+    QFileDialog dlg(parent);
+    SetUpTestFileDialog(dlg, open, title);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return Adopt(dlg.selectedFiles().first());
+}
+
+QString WidgetDialogs::AskSaveAsName(QWidget* parent, const QString& initialName) {
+    QFileDialog dlg(parent);
+    SetUpSaveAsDialog(dlg, initialName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return Adopt(dlg.selectedFiles().first());
 }

@@ -7,6 +7,7 @@
 
 #include "balance_dialog.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace zt {
@@ -22,6 +23,10 @@ class ModalDialogs {
     virtual QString AskSaveAsName(QWidget* parent, const QString& initialName) = 0;
     virtual std::optional<BalanceOptions> AskBalanceOptions(QWidget* parent) = 0;
 };
+
+// How the real dialogs are set up, for tests that look at them without running them.
+void SetUpTestFileDialog(QFileDialog& dlg, bool open, const QString& title);
+void SetUpSaveAsDialog(QFileDialog& dlg, const QString& initialName);
 
 // The real dialogs.
 class WidgetDialogs final : public ModalDialogs {

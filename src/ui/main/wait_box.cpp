@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "model/app_context.h"
 #include "ui/common/twips.h"
@@ -27,6 +29,10 @@ WaitBox::WaitBox(AppContext& ctx, QWidget* parent)
     LblFind_->setObjectName(QStringLiteral("LblFind"));
     LblFind_->setAlignment(Qt::AlignCenter);
     LblFind_->hide();
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("PrgFind"));
+    progress_->setTextVisible(false);
+    progress_->hide();
     cmdCancel_ = new QPushButton(this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setAutoDefault(false);
@@ -42,6 +48,7 @@ WaitBox::WaitBox(AppContext& ctx, QWidget* parent)
 void WaitBox::ShowBox(const QString& firstLine, const QString& cancelCaption) {
     lbl_->setText(firstLine);
     LblFind_->hide();
+    progress_->hide();
     cmdCancel_->setText(cancelCaption);
     cmdCancel_->setVisible(!cancelCaption.isEmpty());
     PlaceLines();
@@ -60,6 +67,15 @@ void WaitBox::SetSecondLine(const QString& text) {
     LblFind_->setText(text);
     LblFind_->show();
     LblFind_->repaint();
+    // The line is the operation's own text, translated; its count is the one part every
+    // language keeps as it is.
+    static const QRegularExpression count(QStringLiteral("(\\d+)\\s*/\\s*(\\d+)\\s*$"));
+    const QRegularExpressionMatch m = count.match(text);
+    progress_->setVisible(m.hasMatch());
+    if (!m.hasMatch()) return;
+    progress_->setRange(0, m.captured(2).toInt());
+    progress_->setValue(m.captured(1).toInt());
+    progress_->repaint();
 }
 
 void WaitBox::CloseBox() {
@@ -76,6 +92,7 @@ void WaitBox::PlaceLines() {
         lbl_->setGeometry(4, 10, w - 8, lineH);
     }
     LblFind_->setGeometry(4, 10 + lineH + 4, w - 8, lineH);
+    progress_->setGeometry(20, 10 + 2 * (lineH + 4), w - 40, 12);
     cmdCancel_->setGeometry((w - 140) / 2, height() - 40, 140, 30);
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace zt {
@@ -20,6 +21,7 @@ class WaitBox : public QDialog {
     // without a button want it (80 twips from the left, 100 twips above the middle).
     void ShowBox(const QString& firstLine, const QString& cancelCaption);
     void SetFirstLine(const QString& text);
+    // A line that ends in "N / M" (查找机箱号:5 / 16) also moves the progress bar below it.
     void SetSecondLine(const QString& text);
     void CloseBox();
 
@@ -37,6 +39,7 @@ class WaitBox : public QDialog {
     AppContext& ctx_;
     QLabel* lbl_ = nullptr;
     QLabel* LblFind_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 };
 

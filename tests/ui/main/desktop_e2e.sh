@@ -36,7 +36,8 @@ for jh in $(seq 3 15); do boxes+=(--box "$jh:error"); done
 "$bin/zt4610-boxsim" --link "$work/line" --log "$work/line.log" "${boxes[@]}" >/dev/null &
 sim_pid=$!
 for _ in $(seq 1 100); do [ -e "$work/line" ] && break; sleep 0.1; done
-printf '[Ports]\nCOM4=%s\n\n[Print Set]\nComPort=4\n' "$work/line" \
+# The window names below are Chinese whatever the machine's locale.
+printf '[Ports]\nCOM4=%s\n\n[Print Set]\nComPort=4\nLanguage=zh_CN\n' "$work/line" \
   >"$XDG_CONFIG_HOME/zt4610/ZT4610应变测量系统.ini"
 
 fail() { echo "FAILED: $*"; tail -n 20 "$work/line.log" "$work/app.err" 2>/dev/null; exit 1; }
@@ -56,11 +57,33 @@ xdotool mousemove 550 400 click 1  # the splash window goes on a click
 wait_for "box 15 status" 30 || fail "the start-up search did not reach box 16"
 sleep 1
 
-# A second start ends at once and silently.
+# A second start ends at once with status 0.
 timeout 10 "$bin/zt4610" || fail "a second instance did not end with status 0"
 
 wid=$(xdotool search --onlyvisible --name 'ZT4610静态应变测量系统' | head -n1 || true)
 [ -n "$wid" ] || fail "no main window"
+# The title as the window system shows it: the caption alone, nothing appended.
+[ "$(xdotool getwindowname "$wid")" = "ZT4610静态应变测量系统 " ] ||
+  fail "main window title: '$(xdotool getwindowname "$wid")'"
+
+# A second start with a file hands it to the running window, which opens it through the
+# open command's checks: a file that is not there gets the warning, in a box whose title
+# is the program's, once.
+timeout 10 "$bin/zt4610" "$work/gone.TST" || fail "a second start with a file did not end with 0"
+box=
+for _ in $(seq 1 50); do
+  box=$(xdotool search --onlyvisible --name '^ZT4610静态应变测量系统 $' | grep -v "^$wid\$" | head -n1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the handed file got no message box"
+[ "$(xdotool getwindowname "$box")" = "ZT4610静态应变测量系统 " ] ||
+  fail "message box title: '$(xdotool getwindowname "$box")'"
+xdotool windowfocus --sync "$box" key --clearmodifiers Return || true
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^ZT4610静态应变测量系统 $' | grep -qv "^$wid\$" || break
+  sleep 0.1
+done
 # On a loaded machine a key may reach the window before its menu bar is ready: try the
 # menu again a few times before giving up.
 for _ in 1 2 3; do

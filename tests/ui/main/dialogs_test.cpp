@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -136,6 +137,7 @@ TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
     box.SetSecondLine(QStringLiteral("查找机箱号:3"));
     EXPECT_FALSE(secondLine->isHidden());
     EXPECT_EQ(secondLine->text(), QStringLiteral("查找机箱号:3"));
+    EXPECT_TRUE(box.findChild<QProgressBar*>("PrgFind")->isHidden());  // no count to show
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(box.size(), QSize(248, 130));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -149,6 +151,34 @@ TEST_F(WaitBoxTest, EscapePressesTheCancelButtonWhenThereIsOne) {
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(ctx.SearchCancel);
+}
+
+TEST_F(WaitBoxTest, TheSearchCountMovesTheProgressBar) {
+    WaitBox box(ctx);
+    auto* bar = box.findChild<QProgressBar*>("PrgFind");
+    ASSERT_TRUE(bar);
+    box.ShowBox(QStringLiteral("正在查找机箱…COM1"), QStringLiteral("结束查找(&E)"));
+    EXPECT_TRUE(bar->isHidden());
+    const struct {
+        QString line;
+        int value;
+    } steps[] = {{QStringLiteral("查找机箱号:1 / 16"), 1},
+                 {QStringLiteral("查找机箱号:9 / 16"), 9},
+                 {QStringLiteral("Searching box: 16 / 16"), 16}};
+    for (const auto& step : steps) {
+        box.SetSecondLine(step.line);
+        EXPECT_FALSE(bar->isHidden()) << step.line.toStdString();
+        EXPECT_EQ(bar->maximum(), 16);
+        EXPECT_EQ(bar->value(), step.value);
+    }
+    // The bar stays inside the box, between the second line and the button.
+    const QRect inside(QPoint(0, 0), box.size());
+    EXPECT_TRUE(inside.contains(bar->geometry()));
+    EXPECT_LE(box.findChild<QLabel*>("LblFind")->geometry().bottom(), bar->geometry().top());
+    EXPECT_LE(bar->geometry().bottom(), box.findChild<QPushButton*>("cmdCancel")->geometry().top());
+    // A new box starts without the bar of the last one.
+    box.ShowBox(QStringLiteral("正在进行平衡，请等待..."), QString());
+    EXPECT_TRUE(bar->isHidden());
 }
 
 TEST(BalanceDialogTest, StartsUntickedEachTime) {

@@ -76,12 +76,16 @@ sim::SimBox& MainWindowTest::AddBox(int jh, sim::BoxState state) {
     return line.AddBox(jh, state);
 }
 
-void MainWindowTest::Start() {
+void MainWindowTest::Build() {
     window = std::make_unique<MainWindow>(
         ctx, MainServices{*settings, clock, transport.get(), &dialogs, false});
     panel = std::make_unique<ScriptPanel>(window->WidgetPanel());
     window->SetPanel(panel.get());
     window->resize(1040, 750);
+}
+
+void MainWindowTest::Start() {
+    if (!window) Build();
     window->Startup();
     window->OnActivate();
 }

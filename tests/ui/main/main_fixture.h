@@ -92,8 +92,9 @@ class MainWindowTest : public ::testing::Test {
     MainWindowTest();
     ~MainWindowTest() override;
 
-    // Builds the window and runs its start-up and first activation.
+    // Builds the window (unless Build() did) and runs its start-up and first activation.
     void Start();
+    void Build();
     // Boxes the line serves before Start(): jh with its answer to the status query.
     sim::SimBox& AddBox(int jh, sim::BoxState state = sim::BoxState::Balanced);
 

@@ -35,7 +35,10 @@ TEST_F(MainWindowStart, StartsWithNoConfigurationAndNoSettings) {
     EXPECT_TRUE(ctx.DefinedFile.isEmpty());
     EXPECT_EQ(ctx.DotString, QStringLiteral("0"));
     EXPECT_EQ(window->WindowCaption(), QStringLiteral("ZT4610静态应变测量系统 "));
-    EXPECT_EQ(window->StatusText(), QStringLiteral("泽  拓  仪  器  有  限  公  司"));
+    // The search at the first activation found nothing, and says where it asked.
+    EXPECT_EQ(window->StatusText(),
+              QStringLiteral(
+                  "未发现任何机箱：COM1（/dev/ttyS0）无应答，请检查端口设置、连线和机箱电源。"));
     EXPECT_EQ(window->ContentsText(), QStringLiteral("显示：应变值"));
     EXPECT_TRUE(window->MenuItem("ShowContents(0)")->isChecked());
     EXPECT_TRUE(QFileInfo::exists(ctx.DataFolder + QStringLiteral("/Temp")));
@@ -65,10 +68,32 @@ TEST_F(MainWindowStart, FirstActivationSearchesAndLightsTheLamps) {
     EXPECT_TRUE(window->Sampling()->findChild<QWidget*>("FrameSep(2)")->isEnabled());
     EXPECT_FALSE(ctx.BusyFlag);
     EXPECT_FALSE(window->Wait()->isVisible());
+    EXPECT_EQ(window->StatusText(), CompanyText());
     // Later activations search no more.
     line.ClearLog();
     window->OnActivate();
     EXPECT_TRUE(line.Log().empty());
+}
+
+TEST_F(MainWindowStart, ASearchThatFindsNoBoxNamesThePortsDevice) {
+    settings->SetPortDevice(3, QStringLiteral("/dev/ttyUSB0"));
+    AddBox(0, sim::BoxState::Error);  // answers, but as no box a search would take
+    Start();
+    panel->ports.push_back({true, 3});
+    window->FindBoxesCommand();
+    EXPECT_EQ(ctx.WorkingBoxCount, 0);
+    EXPECT_TRUE(
+        window->StatusText().startsWith(QStringLiteral("未发现任何机箱：COM3（/dev/ttyUSB0）")))
+        << window->StatusText().toStdString();
+    EXPECT_FALSE(window->Wait()->isVisible());
+
+    // A later search that finds a box leaves the status bar to its own texts.
+    AddBox(1);
+    window->SetStatusText(CompanyText());
+    panel->ports.push_back({true, 3});
+    window->FindBoxesCommand();
+    EXPECT_EQ(ctx.WorkingBoxCount, 1);
+    EXPECT_EQ(window->StatusText(), CompanyText());
 }
 
 TEST_F(MainWindowStart, AFailedPortIsReportedAndNoSearchRuns) {
