@@ -125,14 +125,6 @@
         <translation>You may not open the device %1: run sudo usermod -aG %2 $USER to add your user to the group %2, then log out and in again.</translation>
     </message>
     <message>
-        <source>该端口正被使用!</source>
-        <translation>The port is in use!</translation>
-    </message>
-    <message>
-        <source>警告</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
         <source>设备不在或已断开</source>
         <translation>the device is missing or disconnected</translation>
     </message>
@@ -579,6 +571,98 @@
         <source>无工作机箱，无法进行下一步!</source>
         <translation>No working box; cannot go on!</translation>
     </message>
+    <message>
+        <source>该端口正被使用!</source>
+        <translation>The port is in use!</translation>
+    </message>
+    <message>
+        <source>覆盖前将备份到Temp文件夹,是否覆盖？</source>
+        <translation>It is copied to the Temp folder first. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>没有给出 --overwrite，原文件保持不变。</source>
+        <translation>No --overwrite was given; the file stays as it is.</translation>
+    </message>
+    <message>
+        <source>不存在的文件</source>
+        <translation>a missing file</translation>
+    </message>
+    <message>
+        <source>普通文件</source>
+        <translation>a regular file</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>命名管道(FIFO)</source>
+        <translation>a FIFO</translation>
+    </message>
+    <message>
+        <source>字符设备</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>块设备</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>系统内核的虚拟文件</source>
+        <translation>a file of the kernel</translation>
+    </message>
+    <message>
+        <source>无法访问的文件</source>
+        <translation>a file that cannot be reached</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>文件 %1 不存在。</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>无法访问文件 %1：%2</source>
+        <translation>The file %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件，而是%2。</source>
+        <translation>%1 is not a regular file but %2.</translation>
+    </message>
+    <message>
+        <source>数据文件 %1 已包含 %2 个采集数据。</source>
+        <translation>The test file %1 holds %2 samples.</translation>
+    </message>
+    <message>
+        <source>数据文件 %1 已损坏(文件头与数据不符)。</source>
+        <translation>The test file %1 is damaged (its header does not match its data).</translation>
+    </message>
+    <message>
+        <source>文件 %1 不是本系统的测试数据文件(%2 字节)。</source>
+        <translation>The file %1 is no test data file of this program (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>另一个程序</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>测试文件 %1 正在由 %2%3(进程号 %4)写入，不能同时由两个程序记录。</source>
+        <translation>The test file %1 is being written by %2%3 (process %4); two programs cannot record into one file.</translation>
+    </message>
+    <message>
+        <source>无法为测试文件 %1 建立写入锁 %2：%3</source>
+        <translation>The write lock %2 of the test file %1 cannot be made: %3</translation>
+    </message>
 </context>
 <context>
     <name>zt::AboutBox</name>
@@ -620,6 +704,17 @@ Drives up to sixteen strain measuring boxes of ten points each on one RS-232 lin
     <message>
         <source>取消(&amp;C)</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zt::ConfigFile</name>
+    <message>
+        <source>文件路径 %1 含有GBK编码无法表示的字符，请换一个文件名或文件夹。</source>
+        <translation>The path %1 holds characters GBK cannot hold; choose another file name or folder.</translation>
+    </message>
+    <message>
+        <source>文件路径 %1 超过%2字节，请换一个较短的文件名或文件夹。</source>
+        <translation>The path %1 is longer than %2 bytes; choose a shorter file name or folder.</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1460,13 @@ Replace it?</translation>
     <message>
         <source>十六台采集箱 · 每台十个测点 · RS-232</source>
         <translation>Sixteen boxes · ten points each · RS-232</translation>
+    </message>
+</context>
+<context>
+    <name>zt::TestFile</name>
+    <message>
+        <source>文件中的样本数与程序记录的不符，文件已被改动</source>
+        <translation>the sample count in the file is not the one the program counted; the file was changed</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,11 @@ bool TakeAnswer(AppContext& ctx, int jh, int answer, bool& sawUnbalanced) {
     return true;
 }
 
+// "查找机箱号:3 / 16": the box queried now, of all there can be.
+QString SearchProgressLine(int jh) {
+    return Tr("查找机箱号:") + QStringLiteral("%1 / %2").arg(jh + 1).arg(kBoxCount);
+}
+
 }  // namespace
 
 bool OpenLink(SerialLink& link, OperatorPanel& panel) {
@@ -135,8 +140,7 @@ void CheckJiXiang(BoxSession& s) {
     BusyGuard busy(s);
     bool sawUnbalanced = false;
     for (int jh = 0; jh < kBoxCount; ++jh) {
-        s.panel.SetWaitSecondLine(Tr("查找机箱号:") +
-                                  QStringLiteral("%1 / %2").arg(jh + 1).arg(kBoxCount));
+        s.panel.SetWaitSecondLine(SearchProgressLine(jh));
         (void)TakeAnswer(ctx, jh, QueryBoxState(s.link, jh), sawUnbalanced);
         s.clock.Pause(kBetweenBoxesMs);
         if (ctx.SearchCancel) break;
@@ -191,8 +195,7 @@ LineSurvey SurveyLine(BoxSession& s, const std::function<void(int jh, int answer
     LineSurvey survey;
     SwitchBoxesToRemote(s, kStartupSettleMs);
     for (int jh = 0; jh < kBoxCount; ++jh) {
-        s.panel.SetWaitSecondLine(Tr("查找机箱号:") +
-                                  QStringLiteral("%1 / %2").arg(jh + 1).arg(kBoxCount));
+        s.panel.SetWaitSecondLine(SearchProgressLine(jh));
         const int answer = QueryBoxState(s.link, jh);
         survey.answers[static_cast<size_t>(jh)] = answer;
         if (answer == kBoxBalanced || answer == kBoxUnbalanced) survey.mask |= 1u << jh;
