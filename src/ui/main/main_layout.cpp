@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -58,16 +59,28 @@ void MainWindow::BuildCentral() {
     PanelControl_ = new QWidget(central);
     PanelControl_->setObjectName(QStringLiteral("PanelControl"));
     PanelControl_->setFixedWidth(TwipsToPixels(kPanelControlTwips));
-    auto* lay = new QVBoxLayout(PanelControl_);
+    // On a low screen the panel scrolls rather than squeezing its frames into slivers.
+    auto* scroll = new QScrollArea(PanelControl_);
+    scroll->setObjectName(QStringLiteral("PanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* outer = new QVBoxLayout(PanelControl_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("PanelContent"));
+    scroll->setWidget(content);
+    auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(4, 4, 4, 4);
-    auto* ledFrame = new QGroupBox(tr("机箱状态"), PanelControl_);
+    auto* ledFrame = new QGroupBox(tr("机箱状态"), content);
     ledFrame->setObjectName(QStringLiteral("FrameLed"));
     auto* ledLay = new QVBoxLayout(ledFrame);
     lamps_ = new LampGrid(ledFrame);
     lamps_->setFixedHeight(4 * 22 + 4);
     ledLay->addWidget(lamps_);
     lay->addWidget(ledFrame);
-    sampling_ = new SamplingPanel(ctx_, PanelControl_);
+    sampling_ = new SamplingPanel(ctx_, content);
     connect(sampling_, &SamplingPanel::SampleRequested, this, &MainWindow::SampleCommand);
     // The run's wait is asleep until its next second: the line wakes it, so the stop is
     // at once.
@@ -75,7 +88,7 @@ void MainWindow::BuildCentral() {
     connect(sampling_, &SamplingPanel::DescriptionChosen, this, &MainWindow::ChooseDescription);
     lay->addWidget(sampling_);
     lay->addStretch(1);
-    Picture2_ = new QLabel(PanelControl_);
+    Picture2_ = new QLabel(content);
     Picture2_->setObjectName(QStringLiteral("Picture2"));
     Picture2_->setPixmap(QIcon(QStringLiteral(":/zt4610/icons/logo.svg")).pixmap(QSize(200, 48)));
     Picture2_->setAlignment(Qt::AlignCenter);
