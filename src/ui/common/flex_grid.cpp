@@ -118,17 +118,17 @@ QTableWidgetItem* FlexGrid::Cell(int row, int col) const {
     return cell;
 }
 
+const QTableWidgetItem* FlexGrid::ExistingCell(int row, int col) const {
+    if (row <= 0 && col <= 0) return nullptr;
+    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return nullptr;
+    if (row == 0) return horizontalHeaderItem(col - 1);
+    if (col == 0) return verticalHeaderItem(row - 1);
+    return item(row - 1, col - 1);
+}
+
 QString FlexGrid::TextMatrix(int row, int col) const {
-    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return {};
     if (row == 0 && col == 0) return corner_->text();
-    const QTableWidgetItem* cell = nullptr;
-    if (row == 0) {
-        cell = horizontalHeaderItem(col - 1);
-    } else if (col == 0) {
-        cell = verticalHeaderItem(row - 1);
-    } else {
-        cell = item(row - 1, col - 1);
-    }
+    const QTableWidgetItem* cell = ExistingCell(row, col);
     return cell ? cell->text() : QString();
 }
 
@@ -146,10 +146,49 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
 void FlexGrid::Clear() {
     corner_->clear();
     clearContents();
-    for (int c = 0; c < columnCount(); ++c)
-        if (QTableWidgetItem* head = horizontalHeaderItem(c)) head->setText(QString());
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* label = verticalHeaderItem(r)) label->setText(QString());
+    for (int c = 0; c < columnCount(); ++c) {
+        if (QTableWidgetItem* head = horizontalHeaderItem(c)) {
+            head->setText(QString());
+            head->setToolTip(QString());
+        }
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QTableWidgetItem* label = verticalHeaderItem(r)) {
+            label->setText(QString());
+            label->setToolTip(QString());
+        }
+    }
+}
+
+void FlexGrid::SetCellColours(int row, int col, const QColor& text, const QColor& background) {
+    if (row < 1 || col < 1 || row >= Rows() || col >= Cols()) return;
+    QTableWidgetItem* cell = Cell(row, col);
+    // An empty brush would paint the text invisible: no colour is no role at all.
+    cell->setData(Qt::ForegroundRole, text.isValid() ? QVariant(QBrush(text)) : QVariant());
+    cell->setData(Qt::BackgroundRole,
+                  background.isValid() ? QVariant(QBrush(background)) : QVariant());
+}
+
+QColor FlexGrid::CellTextColour(int row, int col) const {
+    const QTableWidgetItem* cell = row >= 1 && col >= 1 ? ExistingCell(row, col) : nullptr;
+    const QVariant v = cell ? cell->data(Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+QColor FlexGrid::CellBackColour(int row, int col) const {
+    const QTableWidgetItem* cell = row >= 1 && col >= 1 ? ExistingCell(row, col) : nullptr;
+    const QVariant v = cell ? cell->data(Qt::BackgroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void FlexGrid::SetCellToolTip(int row, int col, const QString& tip) {
+    if (row < 0 || col < 0 || row >= Rows() || col >= Cols() || (row == 0 && col == 0)) return;
+    Cell(row, col)->setToolTip(tip);
+}
+
+QString FlexGrid::CellToolTip(int row, int col) const {
+    const QTableWidgetItem* cell = ExistingCell(row, col);
+    return cell ? cell->toolTip() : QString();
 }
 
 void FlexGrid::SetFormatString(const QString& format) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "compute/number_format.h"
+#include "ui/common/colour_value.h"
 
 namespace zt {
 
@@ -37,9 +38,7 @@ void DrawYTicks(PicPainter& p, const AxisRequest& r, const TickPlan& plan, float
 }  // namespace
 
 QColor CurveColor(int curve) {
-    const uint32_t v = kCurveColorValues.at(static_cast<size_t>(curve));
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
+    return ColorOfValue(kCurveColorValues.at(static_cast<size_t>(curve)));
 }
 
 AxisOutcome DrawAxisCoordinate(PicDraw& pic, const AxisRequest& request) {

@@ -1,9 +1,7 @@
 #pragma once
 // The small conversions of operator input the parameter dialogs share: the value of a
-// typed text, the float range, the shortest text of a float and the settings store's
-// colour numbers.
+// typed text, the float range and the shortest text of a float.
 
-#include <QColor>
 #include <QString>
 #include <cstdint>
 
@@ -20,9 +18,5 @@ namespace zt {
 // The shortest text that reads back as the same float: 1 gives "1", 1.05 gives "1.05",
 // 1e-5 gives "1E-05".
 [[nodiscard]] QString GeneralText(float value);
-
-// Colours in the settings store are red + 256 * green + 65536 * blue.
-[[nodiscard]] QColor ColorOfValue(uint32_t value);
-[[nodiscard]] uint32_t ValueOfColor(const QColor& colour);
 
 }  // namespace zt

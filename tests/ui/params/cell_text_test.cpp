@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "ui/common/colour_value.h"
 #include "ui/params/grid_layout.h"
 
 namespace zt {
