@@ -11,9 +11,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "compute/alarm.h"
 #include "compute/point_values.h"
 #include "compute/rosette_rows.h"
 #include "data_grid.h"
+#include "grid_marks.h"
 #include "lamp_grid.h"
 #include "main_window.h"
 #include "measure/transfer.h"
@@ -55,6 +57,10 @@ void MainWindow::BuildCentral() {
     connect(grid_, &FlexGrid::RightClicked, this,
             [this](const QPoint& at) { mnuShow_->popup(at); });
     connect(grid_, &FlexGrid::RowDoubleClicked, this, &MainWindow::GridDoubleClicked);
+
+    alarmPanel_ = new QLabel(this);
+    alarmPanel_->setObjectName(QStringLiteral("StatusPanel2"));
+    statusBar()->addPermanentWidget(alarmPanel_);
 
     PanelControl_ = new QWidget(central);
     PanelControl_->setObjectName(QStringLiteral("PanelControl"));
@@ -130,8 +136,11 @@ void MainWindow::RelayOut() {
     if (ctx_.SampleCount > 0 && ctx_.CurrentSampleNo > 0) ShowStoredSample(ctx_.CurrentSampleNo);
 }
 
+// A fresh layout shows no pass; the caption's unit follows the boxes' points.
 void MainWindow::SetFlxGrdContents() {
     zt::SetFlxGrdContents(*grid_, ctx_);
+    alarmPanel_->clear();
+    SetShowContentsInformation();
 }
 
 void MainWindow::WriteRowLabels() {
@@ -140,7 +149,11 @@ void MainWindow::WriteRowLabels() {
 
 void MainWindow::SetShowContentsInformation() {
     const char* texts[4] = {"显示：应变值", "显示：应力值", "显示：应变花", "显示：测量值"};
-    LblContents_->setText(tr(texts[static_cast<int>(ctx_.DisplayMode)]));
+    QString caption = tr(texts[static_cast<int>(ctx_.DisplayMode)]);
+    const QString unit =
+        ctx_.DisplayMode == DisplayModeCode::Measured ? SharedUnit(ctx_) : QString();
+    if (!unit.isEmpty()) caption += QLatin1Char('(') + unit + QLatin1Char(')');
+    LblContents_->setText(caption);
     PlaceViewGround();
 }
 
@@ -180,11 +193,14 @@ void MainWindow::ShowStoredSample(int n) {
 }
 
 void MainWindow::ShowSampleValues() {
+    const AlarmColours colours = AlarmColoursOf(settings_);
+    alarmPanel_->setText(tr("报警测点：") + QString::number(AlarmCount(ctx_)));
     if (ctx_.DisplayMode == DisplayModeCode::Rosettes) {
         const std::vector<RosetteRow> rows = MakeRosetteRows(ctx_);
         for (size_t r = 0; r < rows.size(); ++r)
             for (int c = 0; c < kRosetteGridColumns; ++c)
                 grid_->SetTextMatrix(static_cast<int>(r) + 1, c, rows[r].GridText(c));
+        MarkRosetteRows(*grid_, ctx_, rows, colours);
         return;
     }
     int row = 1;
@@ -196,6 +212,7 @@ void MainWindow::ShowSampleValues() {
     for (; row < grid_->Rows(); ++row)
         for (int c = 0; c < grid_->Cols(); ++c)
             grid_->SetTextMatrix(row, c, QString());
+    MarkPointCells(*grid_, ctx_, colours);
 }
 
 void MainWindow::ShowSampleCaption() {
