@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "axis_text.h"
+#include "compute/typed_number.h"
 #include "curve_drawing.h"
 #include "curve_output.h"
 #include "frm_graph_private.h"
@@ -30,7 +31,7 @@ namespace {
 
 // What an axis box holds, kept well inside the float range; the axes limit it further.
 float BoxValue(const QLineEdit* box) {
-    return static_cast<float>(std::clamp(NumericValue(box->text()), -1e9, 1e9));
+    return static_cast<float>(std::clamp(LeadingValue(box->text()), -1e9, 1e9));
 }
 
 // "b-p" of a channel list: box and point, both counted from 1.

@@ -1,16 +1,13 @@
 #pragma once
-// The small conversions of operator input the parameter dialogs share: the value of a
-// typed text, the float range and the shortest text of a float.
+// The small conversions of operator input the parameter dialogs share: the float range
+// and the shortest text of a float; the value of a typed text is compute/'s LeadingValue.
 
 #include <QString>
 #include <cstdint>
 
-namespace zt {
+#include "compute/typed_number.h"  // LeadingValue, the value of every typed text
 
-// The value of the leading numeric part of a text (blanks, a sign, digits, a decimal
-// point and an exponent); 0 for an empty or non-numeric text. Digit strings too long for
-// a double give an infinity, which FitsFloat then refuses.
-[[nodiscard]] double LeadingValue(const QString& text);
+namespace zt {
 
 // True when the value can be stored in a 32-bit float field without becoming infinite.
 [[nodiscard]] bool FitsFloat(double value);
