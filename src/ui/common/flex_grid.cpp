@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "twips.h"
@@ -141,6 +142,28 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     QTableWidgetItem* cell = Cell(row, col);
     cell->setText(text);
     cell->setTextAlignment(Qt::AlignCenter);
+    if (row == 0) FitHeaderTitles();
+}
+
+void FlexGrid::FitHeaderTitles() {
+    constexpr double kSmallestPoints = 6;
+    const QFont font = horizontalHeader()->font();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 2;
+    for (int c = 1; c < Cols(); ++c) {
+        QTableWidgetItem* head = horizontalHeaderItem(c - 1);
+        if (!head) continue;
+        const int room = ColWidthPixels(c) - margin;
+        QFont fitted = font;
+        while (QFontMetrics(fitted).horizontalAdvance(head->text()) > room &&
+               fitted.pointSizeF() > kSmallestPoints)
+            fitted.setPointSizeF(std::max(kSmallestPoints, fitted.pointSizeF() - 0.25));
+        head->setData(Qt::FontRole, fitted == font ? QVariant() : QVariant(fitted));
+    }
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitHeaderTitles();
 }
 
 void FlexGrid::Clear() {
@@ -229,6 +252,7 @@ void FlexGrid::SetColWidth(int col, int twips) {
         verticalHeader()->setFixedWidth(ColWidthPixels(0));
     } else {
         setColumnWidth(col - 1, ColWidthPixels(col));
+        FitHeaderTitles();
     }
     updateGeometries();
 }

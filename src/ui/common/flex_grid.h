@@ -82,10 +82,14 @@ class FlexGrid : public QTableWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void updateGeometries() override;
 
   private:
     void MoveTo(int row, int col);
+    // Sizes are twips and do not grow with the font, so a title wider than its column is
+    // drawn smaller until it fits: read whole at any font size or screen resolution.
+    void FitHeaderTitles();
     // The cells the selection covers, counted as the grid counts them.
     [[nodiscard]] bool SelectionBounds(QRect& bounds) const;
     [[nodiscard]] QTableWidgetItem* Cell(int row, int col) const;
