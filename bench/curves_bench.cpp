@@ -15,7 +15,9 @@
 
 #include "model/box_table.h"
 #include "model/byte_io.h"
+#include "model/settings_store.h"
 #include "model/test_file.h"
+#include "sim/recording_panel.h"
 #include "ui/curves/curve_buffer.h"
 #include "ui/curves/curve_drawing.h"
 #include "ui/curves/curves_entry.h"
@@ -85,7 +87,9 @@ int Run() {
     ctx.TestFileName = dir.filePath(QStringLiteral("big.TST"));
     if (!WriteBigFile(ctx, ctx.TestFileName)) return 1;
 
-    FrmGraph graph(ctx);
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    RecordingPanel panel;
+    FrmGraph graph(ctx, settings, panel);
     graph.Open();
     // Four curves on four different boxes, so every record is read for real.
     const char* lists[] = {"CmbCh1_0", "CmbCh1_1", "CmbCh1_2", "CmbCh1_3"};

@@ -663,6 +663,54 @@
         <source>无法为测试文件 %1 建立写入锁 %2：%3</source>
         <translation>The write lock %2 of the test file %1 cannot be made: %3</translation>
     </message>
+    <message>
+        <source>上限报警，阈值</source>
+        <translation>upper alarm, limit </translation>
+    </message>
+    <message>
+        <source>下限报警，阈值</source>
+        <translation>lower alarm, limit </translation>
+    </message>
+    <message>
+        <source>描述：</source>
+        <translation>Description: </translation>
+    </message>
+    <message>
+        <source>单位：</source>
+        <translation>Unit: </translation>
+    </message>
+    <message>
+        <source>报警设置：</source>
+        <translation>Alarm: </translation>
+    </message>
+    <message>
+        <source>测量值超过报警阈值</source>
+        <translation>The measured value is above the alarm limit</translation>
+    </message>
+    <message>
+        <source>测量值低于报警阈值</source>
+        <translation>The measured value is below the alarm limit</translation>
+    </message>
+    <message>
+        <source>Mises等效应力：</source>
+        <translation>von Mises stress: </translation>
+    </message>
+    <message>
+        <source>带符号等效应力：</source>
+        <translation>Signed equivalent stress: </translation>
+    </message>
+    <message>
+        <source>主应变方向φ：</source>
+        <translation>Principal direction φ: </translation>
+    </message>
+    <message>
+        <source>应变莫尔圆圆心：</source>
+        <translation>Mohr circle centre (strain): </translation>
+    </message>
+    <message>
+        <source>应变莫尔圆半径：</source>
+        <translation>Mohr circle radius (strain): </translation>
+    </message>
 </context>
 <context>
     <name>zt::AboutBox</name>
@@ -897,6 +945,14 @@ Replace it?</translation>
     <message>
         <source>关闭窗口(&amp;E)</source>
         <translation>Clos&amp;e</translation>
+    </message>
+    <message>
+        <source>输入非法，合理设置为0至</source>
+        <translation> is invalid; allowed are numbers from 0 to </translation>
+    </message>
+    <message>
+        <source>之间的数值!</source>
+        <translation>!</translation>
     </message>
 </context>
 <context>
@@ -1291,6 +1347,10 @@ Replace it?</translation>
         <source>ZT4610静态应变测量系统 </source>
         <translation>ZT4610 Static Strain Measurement System </translation>
     </message>
+    <message>
+        <source>报警测点：</source>
+        <translation>Points in alarm: </translation>
+    </message>
 </context>
 <context>
     <name>zt::MessageLog</name>
@@ -1561,6 +1621,18 @@ Replace it?</translation>
     <message>
         <source>取消[&amp;C]</source>
         <translation>Cancel[&amp;C]</translation>
+    </message>
+    <message>
+        <source>组应变花测点</source>
+        <translation>, rosette point </translation>
+    </message>
+    <message>
+        <source>输入非法，合理设置为1至</source>
+        <translation> is invalid; allowed are 1 to </translation>
+    </message>
+    <message>
+        <source>之间的测点号!</source>
+        <translation>!</translation>
     </message>
 </context>
 </TS>

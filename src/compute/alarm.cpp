@@ -4,6 +4,7 @@
 
 #include "point_values.h"
 #include "rosette.h"
+#include "strain_factor.h"
 
 namespace zt {
 
@@ -17,6 +18,18 @@ PointAlarm EvaluateAlarm(const BoxParams& box, int point, float reading) {
     const auto limit = static_cast<float>(box.AlarmLimit[j]);
     if (mode == kAlarmAbove) return value > limit ? PointAlarm::High : PointAlarm::None;
     return value < limit ? PointAlarm::Low : PointAlarm::None;
+}
+
+std::optional<AlarmLimitLine> AlarmLimitReading(const BoxParams& box, int point) {
+    if (point < 0 || point >= kBoxPoints) return std::nullopt;
+    const auto j = static_cast<size_t>(point);
+    const uint8_t mode = box.AlarmMode[j];
+    if (mode != kAlarmAbove && mode != kAlarmBelow) return std::nullopt;
+    const float factor = StrainFactor(box, point);
+    if (factor == 0 || !std::isfinite(factor)) return std::nullopt;
+    const float reading = static_cast<float>(box.AlarmLimit[j]) / factor;
+    if (!std::isfinite(reading)) return std::nullopt;
+    return AlarmLimitLine{mode == kAlarmAbove ? PointAlarm::High : PointAlarm::Low, reading};
 }
 
 int AlarmCount(const BoxParams& box, const SampleBlock& block) {

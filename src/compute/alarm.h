@@ -3,6 +3,8 @@
 // StrainFactor, in the point's own unit): AlarmMode 1 raises an alarm above AlarmLimit,
 // mode 2 below it. The grid, the curves and the exports all ask here.
 
+#include <optional>
+
 #include "model/app_context.h"
 
 namespace zt {
@@ -20,6 +22,15 @@ inline constexpr uint8_t kAlarmBelow = 2;
 // box's points, not balanced, overflowed or without a finite value is never in alarm:
 // it has no value to compare, and says so by its own state.
 [[nodiscard]] PointAlarm EvaluateAlarm(const BoxParams& box, int point, float reading);
+
+// Where a point's limit lies among its raw readings, for the curves, which plot readings:
+// the reading whose measured value is AlarmLimit, and the side the alarm is on. None for
+// a point that watches no limit, or whose strain factor is zero or not finite.
+struct AlarmLimitLine {
+    PointAlarm side = PointAlarm::None;  // High for an upper limit, Low for a lower one
+    float reading = 0;
+};
+[[nodiscard]] std::optional<AlarmLimitLine> AlarmLimitReading(const BoxParams& box, int point);
 
 // Points 0..9 of one box in alarm with the readings of its block.
 [[nodiscard]] int AlarmCount(const BoxParams& box, const SampleBlock& block);

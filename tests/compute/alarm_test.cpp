@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "compute_fixture.h"
@@ -113,6 +115,49 @@ TEST(AlarmTest, ARosetteTakesTheAlarmOfItsFirstElementInAlarm) {
     box.RosetteType[2] = 0;
     EXPECT_EQ(RosetteAlarm(box, block, 2), PointAlarm::None);
     EXPECT_EQ(RosetteAlarm(box, block, 20), PointAlarm::None);
+}
+
+}  // namespace
+}  // namespace zt
+
+namespace zt {
+namespace {
+
+// The line a curve draws is where the alarm begins: a reading on the line is no alarm,
+// one just past it on the alarm's side is.
+TEST(AlarmTest, TheLimitReadingIsWhereTheAlarmBegins) {
+    const struct {
+        uint8_t mode;
+        int16_t limit;
+        float factor;
+        PointAlarm side;
+        float reading;
+    } cases[] = {
+        {1, 100, 0.5f, PointAlarm::High, 200}, {1, -50, 1, PointAlarm::High, -50},
+        {2, -50, 0.5f, PointAlarm::Low, -100}, {2, 10, 4, PointAlarm::Low, 2.5f},
+        {1, 100, -2, PointAlarm::High, -50},  // a negative factor turns the readings round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << int{c.mode} << ", limit " << c.limit << ", factor " << c.factor);
+        const BoxParams box = BoxWithAlarm(c.mode, c.limit, c.factor);
+        const std::optional<AlarmLimitLine> line = AlarmLimitReading(box, 3);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->side, c.side);
+        EXPECT_FLOAT_EQ(line->reading, c.reading);
+        EXPECT_EQ(EvaluateAlarm(box, 3, line->reading), PointAlarm::None);
+        const bool upward = (c.side == PointAlarm::High) == (c.factor > 0);
+        const float step = std::max(std::fabs(line->reading) * 1e-3f, 1e-3f);
+        const float past = line->reading + (upward ? step : -step);
+        EXPECT_EQ(EvaluateAlarm(box, 3, past), c.side) << past;
+    }
+}
+
+TEST(AlarmTest, NoLimitLineWithoutALimitOrAFactor) {
+    EXPECT_FALSE(AlarmLimitReading(BoxWithAlarm(0, 100, 1), 3).has_value());
+    EXPECT_FALSE(AlarmLimitReading(BoxWithAlarm(3, 100, 1), 3).has_value());
+    EXPECT_FALSE(AlarmLimitReading(BoxWithAlarm(1, 100, 0), 3).has_value());
+    EXPECT_FALSE(AlarmLimitReading(BoxWithAlarm(1, 100, 1), 10).has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "twips.h"
@@ -118,17 +119,17 @@ QTableWidgetItem* FlexGrid::Cell(int row, int col) const {
     return cell;
 }
 
+const QTableWidgetItem* FlexGrid::ExistingCell(int row, int col) const {
+    if (row <= 0 && col <= 0) return nullptr;
+    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return nullptr;
+    if (row == 0) return horizontalHeaderItem(col - 1);
+    if (col == 0) return verticalHeaderItem(row - 1);
+    return item(row - 1, col - 1);
+}
+
 QString FlexGrid::TextMatrix(int row, int col) const {
-    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return {};
     if (row == 0 && col == 0) return corner_->text();
-    const QTableWidgetItem* cell = nullptr;
-    if (row == 0) {
-        cell = horizontalHeaderItem(col - 1);
-    } else if (col == 0) {
-        cell = verticalHeaderItem(row - 1);
-    } else {
-        cell = item(row - 1, col - 1);
-    }
+    const QTableWidgetItem* cell = ExistingCell(row, col);
     return cell ? cell->text() : QString();
 }
 
@@ -141,15 +142,76 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     QTableWidgetItem* cell = Cell(row, col);
     cell->setText(text);
     cell->setTextAlignment(Qt::AlignCenter);
+    if (row == 0) FitHeaderTitles();
+}
+
+void FlexGrid::FitHeaderTitles() {
+    constexpr double kSmallestPoints = 6;
+    const QFont font = horizontalHeader()->font();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 2;
+    for (int c = 1; c < Cols(); ++c) {
+        QTableWidgetItem* head = horizontalHeaderItem(c - 1);
+        if (!head) continue;
+        const int room = ColWidthPixels(c) - margin;
+        QFont fitted = font;
+        while (QFontMetrics(fitted).horizontalAdvance(head->text()) > room &&
+               fitted.pointSizeF() > kSmallestPoints)
+            fitted.setPointSizeF(std::max(kSmallestPoints, fitted.pointSizeF() - 0.25));
+        head->setData(Qt::FontRole, fitted == font ? QVariant() : QVariant(fitted));
+    }
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitHeaderTitles();
 }
 
 void FlexGrid::Clear() {
     corner_->clear();
     clearContents();
-    for (int c = 0; c < columnCount(); ++c)
-        if (QTableWidgetItem* head = horizontalHeaderItem(c)) head->setText(QString());
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* label = verticalHeaderItem(r)) label->setText(QString());
+    for (int c = 0; c < columnCount(); ++c) {
+        if (QTableWidgetItem* head = horizontalHeaderItem(c)) {
+            head->setText(QString());
+            head->setToolTip(QString());
+        }
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QTableWidgetItem* label = verticalHeaderItem(r)) {
+            label->setText(QString());
+            label->setToolTip(QString());
+        }
+    }
+}
+
+void FlexGrid::SetCellColours(int row, int col, const QColor& text, const QColor& background) {
+    if (row < 1 || col < 1 || row >= Rows() || col >= Cols()) return;
+    QTableWidgetItem* cell = Cell(row, col);
+    // An empty brush would paint the text invisible: no colour is no role at all.
+    cell->setData(Qt::ForegroundRole, text.isValid() ? QVariant(QBrush(text)) : QVariant());
+    cell->setData(Qt::BackgroundRole,
+                  background.isValid() ? QVariant(QBrush(background)) : QVariant());
+}
+
+QColor FlexGrid::CellTextColour(int row, int col) const {
+    const QTableWidgetItem* cell = row >= 1 && col >= 1 ? ExistingCell(row, col) : nullptr;
+    const QVariant v = cell ? cell->data(Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+QColor FlexGrid::CellBackColour(int row, int col) const {
+    const QTableWidgetItem* cell = row >= 1 && col >= 1 ? ExistingCell(row, col) : nullptr;
+    const QVariant v = cell ? cell->data(Qt::BackgroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void FlexGrid::SetCellToolTip(int row, int col, const QString& tip) {
+    if (row < 0 || col < 0 || row >= Rows() || col >= Cols() || (row == 0 && col == 0)) return;
+    Cell(row, col)->setToolTip(tip);
+}
+
+QString FlexGrid::CellToolTip(int row, int col) const {
+    const QTableWidgetItem* cell = ExistingCell(row, col);
+    return cell ? cell->toolTip() : QString();
 }
 
 void FlexGrid::SetFormatString(const QString& format) {
@@ -190,6 +252,7 @@ void FlexGrid::SetColWidth(int col, int twips) {
         verticalHeader()->setFixedWidth(ColWidthPixels(0));
     } else {
         setColumnWidth(col - 1, ColWidthPixels(col));
+        FitHeaderTitles();
     }
     updateGeometries();
 }

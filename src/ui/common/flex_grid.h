@@ -32,8 +32,15 @@ class FlexGrid : public QTableWidget {
     [[nodiscard]] QString TextMatrix(int row, int col) const;
     // Writes a cell centred both ways.
     void SetTextMatrix(int row, int col, const QString& text);
-    // Empties every cell, the fixed ones included.
+    // Empties every cell, the fixed ones included, with its colours and tool tip.
     void Clear();
+    // The colours of a data cell; an invalid colour gives back the grid's own.
+    void SetCellColours(int row, int col, const QColor& text, const QColor& background);
+    [[nodiscard]] QColor CellTextColour(int row, int col) const;
+    [[nodiscard]] QColor CellBackColour(int row, int col) const;
+    // The tool tip of any cell but the corner, the fixed ones included.
+    void SetCellToolTip(int row, int col, const QString& tip);
+    [[nodiscard]] QString CellToolTip(int row, int col) const;
     // The header row as "title|title|...": a title that starts with '^' is centred, the
     // others are left-aligned. Adds columns when the format names more than the grid has.
     void SetFormatString(const QString& format);
@@ -75,13 +82,19 @@ class FlexGrid : public QTableWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void updateGeometries() override;
 
   private:
     void MoveTo(int row, int col);
+    // Sizes are twips and do not grow with the font, so a title wider than its column is
+    // drawn smaller until it fits: read whole at any font size or screen resolution.
+    void FitHeaderTitles();
     // The cells the selection covers, counted as the grid counts them.
     [[nodiscard]] bool SelectionBounds(QRect& bounds) const;
     [[nodiscard]] QTableWidgetItem* Cell(int row, int col) const;
+    // The item of a cell when the grid has one; never makes one.
+    [[nodiscard]] const QTableWidgetItem* ExistingCell(int row, int col) const;
 
     int row_ = 0;
     int col_ = 0;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "compute/alarm.h"
 #include "compute/number_format.h"
+#include "ui/common/colour_value.h"
 
 namespace zt {
 
@@ -37,9 +39,7 @@ void DrawYTicks(PicPainter& p, const AxisRequest& r, const TickPlan& plan, float
 }  // namespace
 
 QColor CurveColor(int curve) {
-    const uint32_t v = kCurveColorValues.at(static_cast<size_t>(curve));
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
+    return ColorOfValue(kCurveColorValues.at(static_cast<size_t>(curve)));
 }
 
 AxisOutcome DrawAxisCoordinate(PicDraw& pic, const AxisRequest& request) {
@@ -67,6 +67,42 @@ void DrawingCurve(PicDraw& pic, const CurveBuffer& buffer, const CurveFlags& cur
     PicPainter p(pic);
     for (int c = 0; c < kCurveCount; ++c) {
         if (curveOn[static_cast<size_t>(c)]) p.Polyline(buffer.X(c), buffer.Y(c), n, CurveColor(c));
+    }
+}
+
+std::vector<LimitLine> AlarmLimitLines(const BoxRecords& boxes, const CurveChannels& xChannels,
+                                       const CurveChannels& yChannels, const CurveFlags& curveOn,
+                                       CurveTypeCode type, const QColor& high, const QColor& low) {
+    std::vector<LimitLine> lines;
+    const auto add = [&](CurveChannel channel, bool upright) {
+        if (channel.box < 1 || channel.box > kBoxCount || channel.point < 1) return;
+        const std::optional<AlarmLimitLine> limit =
+            AlarmLimitReading(boxes[static_cast<size_t>(channel.box - 1)], channel.point - 1);
+        if (limit)
+            lines.push_back(
+                {upright, limit->reading, limit->side == PointAlarm::High ? high : low});
+    };
+    for (size_t c = 0; c < kCurveCount; ++c) {
+        if (!curveOn[c]) continue;
+        if (type == CurveTypeCode::XT) {
+            add(xChannels[c], false);
+        } else {
+            add(xChannels[c], true);
+            add(yChannels[c], false);
+        }
+    }
+    return lines;
+}
+
+void DrawLimitLines(PicDraw& pic, const std::vector<LimitLine>& lines) {
+    const UserArea& a = pic.Area();
+    PicPainter p(pic);
+    for (const LimitLine& line : lines) {
+        if (line.upright) {
+            p.Line(line.at, a.top, line.at, a.bottom, line.colour, Qt::DashLine);
+        } else {
+            p.Line(a.left, line.at, a.right, line.at, line.colour, Qt::DashLine);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "curve_buffer.h"
 #include "model/settings_store.h"  // kCurveColorValues
@@ -40,6 +41,21 @@ struct AxisOutcome {
 // The first n points of every curve that is on, over what the picture holds, in the
 // order 0..3 so that a later curve covers an earlier one.
 void DrawingCurve(PicDraw& pic, const CurveBuffer& buffer, const CurveFlags& curveOn, int n);
+
+// The alarm limit of a plotted channel, a dashed line across the whole picture: across
+// at a Y reading, or upright at an X reading (the X channel of an X-Y curve).
+struct LimitLine {
+    bool upright = false;
+    float at = 0;
+    QColor colour;
+};
+// The limits of the channels of the curves that are on, coloured by the side they watch.
+[[nodiscard]] std::vector<LimitLine> AlarmLimitLines(const BoxRecords& boxes,
+                                                     const CurveChannels& xChannels,
+                                                     const CurveChannels& yChannels,
+                                                     const CurveFlags& curveOn, CurveTypeCode type,
+                                                     const QColor& high, const QColor& low);
+void DrawLimitLines(PicDraw& pic, const std::vector<LimitLine>& lines);
 
 // "当前值：" and the last of the first n points; the caption the label starts with
 // ("当前值 ") when there is no point yet.

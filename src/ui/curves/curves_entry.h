@@ -2,7 +2,7 @@
 // What the main window needs of the curve window: open it, feed it each stored pass, and
 // learn when it has closed.
 //
-//   auto* graph = new FrmGraph(ctx, mainWindow);            // once, parent-owned
+//   auto* graph = new FrmGraph(ctx, settings, panel, mainWindow);  // once, parent-owned
 //   connect(graph, &FrmGraph::Closed, ...);                   // release ShowGraph, uncheck menu
 //   graph->Open();                                           // "显示曲线..." with CurveShown set
 //   graph->close();                                          // "显示曲线..." again
@@ -22,13 +22,18 @@ namespace zt {
 
 struct AppContext;
 class CurveBuffer;
+class OperatorPanel;
+class SettingsStore;
 class FrmGraphPrivate;
 
 class FrmGraph : public QWidget {
     Q_OBJECT
 
   public:
-    explicit FrmGraph(AppContext& ctx, QWidget* parent = nullptr);
+    // The settings give the alarm colours of the limit lines; entries that are not numbers
+    // are told through the panel.
+    FrmGraph(AppContext& ctx, const SettingsStore& settings, OperatorPanel& panel,
+             QWidget* parent = nullptr);
     ~FrmGraph() override;
 
     // Resets every setting, fills the channel lists from the working boxes, presets curve 0

@@ -17,12 +17,15 @@
 #include <algorithm>
 
 #include "axis_text.h"
+#include "compute/typed_number.h"
 #include "curve_drawing.h"
 #include "curve_output.h"
 #include "frm_graph_private.h"
+#include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "pic_draw.h"
+#include "ui/common/colour_value.h"
 
 namespace zt {
 
@@ -30,7 +33,7 @@ namespace {
 
 // What an axis box holds, kept well inside the float range; the axes limit it further.
 float BoxValue(const QLineEdit* box) {
-    return static_cast<float>(std::clamp(NumericValue(box->text()), -1e9, 1e9));
+    return static_cast<float>(std::clamp(LeadingValue(box->text()), -1e9, 1e9));
 }
 
 // "b-p" of a channel list: box and point, both counted from 1.
@@ -45,7 +48,9 @@ CurveChannel ParseChannel(const QString& item) {
 
 }  // namespace
 
-FrmGraphPrivate::FrmGraphPrivate(FrmGraph& window, AppContext& context) : w(window), ctx(context) {}
+FrmGraphPrivate::FrmGraphPrivate(FrmGraph& window, AppContext& context, const SettingsStore& store,
+                                 OperatorPanel& operatorPanel)
+    : w(window), ctx(context), settings(store), panel(operatorPanel) {}
 
 void FrmGraphPrivate::Connect() {
     for (int c = 0; c < kCurveCount; ++c) {
@@ -73,7 +78,9 @@ void FrmGraphPrivate::Connect() {
     }
     connect(ChkDrawGrid, &QCheckBox::toggled, this, [this](bool on) { GridOn = on; });
     connect(TabStrip1, &QTabBar::currentChanged, this, &FrmGraphPrivate::TabClicked);
-    connect(StepDefault, &QPushButton::clicked, this, &FrmGraphPrivate::StepDefaultClicked);
+    connect(StepDefault, &QPushButton::clicked, this, [this] {
+        if (AxisBoxesHoldNumbers({txtXMax, txtYMax})) StepDefaultClicked();
+    });
     connect(cmdOK, &QPushButton::clicked, this, &FrmGraphPrivate::Draw);
     connect(cmdPrint, &QPushButton::clicked, this, &FrmGraphPrivate::Print);
     connect(CmdCopy, &QPushButton::clicked, this, &FrmGraphPrivate::Copy);
@@ -249,8 +256,34 @@ void FrmGraphPrivate::StepDefaultClicked() {
     txtYStep->setText(AxisText(steps->y));
 }
 
+bool FrmGraphPrivate::AxisBoxesHoldNumbers(std::initializer_list<QLineEdit*> boxes) {
+    for (QLineEdit* box : boxes) {
+        // An empty box reads 0: no axis, or the default step.
+        if (box->text().trimmed().isEmpty() || IsNumberText(box->text())) continue;
+        panel.ShowMessage({box->accessibleName() + tr("输入非法，合理设置为0至") +
+                               QString::number(static_cast<int>(kAxisLimit)) + tr("之间的数值!"),
+                           {},
+                           MsgIcon::Information,
+                           MsgButtons::Ok,
+                           MsgAnswer::Ok});
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void FrmGraphPrivate::DrawAlarmLimits() {
+    DrawLimitLines(*PicDraw_, AlarmLimitLines(ctx.BoxTable, XChannel, YChannel, CurveOn, CurveType,
+                                              ColorOfValue(settings.AlertUpColor()),
+                                              ColorOfValue(settings.AlertDnColor())));
+}
+
 void FrmGraphPrivate::Draw() {
     if (!buffer) return;
+    if (AxisMode == AxisModeCode::Custom &&
+        !AxisBoxesHoldNumbers({txtXMax, txtYMax, txtXStep, txtYStep}))
+        return;
     for (int c = 0; c < kCurveCount; ++c)
         CurveOn[static_cast<size_t>(c)] = ChkCurve[c]->isChecked();
     if (ChannelsChanged) RebuildCurves();
@@ -276,6 +309,7 @@ void FrmGraphPrivate::Draw() {
     }
     const int n = PointCount();
     DrawingCurve(*PicDraw_, *buffer, CurveOn, n);
+    if (axes.drawn) DrawAlarmLimits();
     for (int c = 0; c < kCurveCount; ++c) {
         if (CurveOn[static_cast<size_t>(c)])
             LblCurValue[c]->setText(CurveReadout(*buffer, c, n, CurveType));
@@ -301,9 +335,10 @@ void FrmGraphPrivate::Copy() {
     CopyPicture(PicDraw_->Picture());
 }
 
-FrmGraph::FrmGraph(AppContext& ctx, QWidget* parent)
+FrmGraph::FrmGraph(AppContext& ctx, const SettingsStore& settings, OperatorPanel& panel,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      d_(std::make_unique<FrmGraphPrivate>(*this, ctx)) {
+      d_(std::make_unique<FrmGraphPrivate>(*this, ctx, settings, panel)) {
     setObjectName(QStringLiteral("FrmGraph"));
     setWindowTitle(tr("曲线显示"));
     d_->BuildControls();

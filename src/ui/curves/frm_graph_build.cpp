@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frm_graph_private.h"
 #include "pic_draw.h"
@@ -143,10 +144,15 @@ void FrmGraphPrivate::BuildControls() {
     txtYMax = AxisBox(FrameAxisSet, "txtYMax");
     txtXStep = AxisBox(FrameAxisSet, "txtXStep");
     txtYStep = AxisBox(FrameAxisSet, "txtYStep");
-    boxes->addRow(tr("X轴最大值"), txtXMax);
-    boxes->addRow(tr("Y轴最大值"), txtYMax);
-    boxes->addRow(tr("X轴坐标间距"), txtXStep);
-    boxes->addRow(tr("Y轴坐标间距"), txtYStep);
+    // The caption is also the box's name, which a message about its entry gives.
+    const std::pair<QLineEdit*, QString> rows[] = {{txtXMax, tr("X轴最大值")},
+                                                   {txtYMax, tr("Y轴最大值")},
+                                                   {txtXStep, tr("X轴坐标间距")},
+                                                   {txtYStep, tr("Y轴坐标间距")}};
+    for (const auto& [box, caption] : rows) {
+        box->setAccessibleName(caption);
+        boxes->addRow(caption, box);
+    }
     set->addLayout(boxes);
     StepDefault =
         Named(new QPushButton(tr("缺省间距"), FrameAxisSet), QStringLiteral("StepDefault"));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "curve_buffer.h"
@@ -22,7 +23,9 @@ class QTabBar;
 
 namespace zt {
 
+class OperatorPanel;
 class PicDraw;
+class SettingsStore;
 
 template <typename T>
 using PerCurve = std::array<T*, kCurveCount>;
@@ -33,7 +36,8 @@ class FrmGraphPrivate : public QObject {
     Q_OBJECT
 
   public:
-    FrmGraphPrivate(FrmGraph& window, AppContext& ctx);
+    FrmGraphPrivate(FrmGraph& window, AppContext& ctx, const SettingsStore& settings,
+                    OperatorPanel& panel);
 
     // Building (frm_graph_build.cpp).
     void BuildControls();
@@ -55,6 +59,9 @@ class FrmGraphPrivate : public QObject {
     void GetAxisMaxValue();
     void StepDefaultClicked();
     void Draw();
+    // False, with a message naming the box and its range, when a box does not hold a number.
+    bool AxisBoxesHoldNumbers(std::initializer_list<QLineEdit*> boxes);
+    void DrawAlarmLimits();
     void Print();
     void Copy();
     [[nodiscard]] int PointCount() const;
@@ -63,6 +70,8 @@ class FrmGraphPrivate : public QObject {
 
     FrmGraph& w;
     AppContext& ctx;
+    const SettingsStore& settings;
+    OperatorPanel& panel;
 
     // Controls, parented to the window.
     PicDraw* PicDraw_ = nullptr;

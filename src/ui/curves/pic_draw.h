@@ -32,6 +32,8 @@ class PicDraw : public QWidget {
     [[nodiscard]] QPointF Map(double x, double y) const;
 
     [[nodiscard]] const QImage& Picture() const { return image_; }
+    // The area the picture shows, in user coordinates.
+    [[nodiscard]] const UserArea& Area() const { return area_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "compute/alarm.h"
 #include "compute/point_values.h"
 #include "compute/rosette_rows.h"
 #include "data_grid.h"
+#include "grid_marks.h"
 #include "lamp_grid.h"
 #include "main_window.h"
 #include "measure/transfer.h"
@@ -55,19 +58,35 @@ void MainWindow::BuildCentral() {
             [this](const QPoint& at) { mnuShow_->popup(at); });
     connect(grid_, &FlexGrid::RowDoubleClicked, this, &MainWindow::GridDoubleClicked);
 
+    alarmPanel_ = new QLabel(this);
+    alarmPanel_->setObjectName(QStringLiteral("StatusPanel2"));
+    statusBar()->addPermanentWidget(alarmPanel_);
+
     PanelControl_ = new QWidget(central);
     PanelControl_->setObjectName(QStringLiteral("PanelControl"));
     PanelControl_->setFixedWidth(TwipsToPixels(kPanelControlTwips));
-    auto* lay = new QVBoxLayout(PanelControl_);
+    // On a low screen the panel scrolls rather than squeezing its frames into slivers.
+    auto* scroll = new QScrollArea(PanelControl_);
+    scroll->setObjectName(QStringLiteral("PanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* outer = new QVBoxLayout(PanelControl_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("PanelContent"));
+    scroll->setWidget(content);
+    auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(4, 4, 4, 4);
-    auto* ledFrame = new QGroupBox(tr("机箱状态"), PanelControl_);
+    auto* ledFrame = new QGroupBox(tr("机箱状态"), content);
     ledFrame->setObjectName(QStringLiteral("FrameLed"));
     auto* ledLay = new QVBoxLayout(ledFrame);
     lamps_ = new LampGrid(ledFrame);
     lamps_->setFixedHeight(4 * 22 + 4);
     ledLay->addWidget(lamps_);
     lay->addWidget(ledFrame);
-    sampling_ = new SamplingPanel(ctx_, PanelControl_);
+    sampling_ = new SamplingPanel(ctx_, content);
     connect(sampling_, &SamplingPanel::SampleRequested, this, &MainWindow::SampleCommand);
     // The run's wait is asleep until its next second: the line wakes it, so the stop is
     // at once.
@@ -75,7 +94,7 @@ void MainWindow::BuildCentral() {
     connect(sampling_, &SamplingPanel::DescriptionChosen, this, &MainWindow::ChooseDescription);
     lay->addWidget(sampling_);
     lay->addStretch(1);
-    Picture2_ = new QLabel(PanelControl_);
+    Picture2_ = new QLabel(content);
     Picture2_->setObjectName(QStringLiteral("Picture2"));
     Picture2_->setPixmap(QIcon(QStringLiteral(":/zt4610/icons/logo.svg")).pixmap(QSize(200, 48)));
     Picture2_->setAlignment(Qt::AlignCenter);
@@ -117,8 +136,11 @@ void MainWindow::RelayOut() {
     if (ctx_.SampleCount > 0 && ctx_.CurrentSampleNo > 0) ShowStoredSample(ctx_.CurrentSampleNo);
 }
 
+// A fresh layout shows no pass; the caption's unit follows the boxes' points.
 void MainWindow::SetFlxGrdContents() {
     zt::SetFlxGrdContents(*grid_, ctx_);
+    alarmPanel_->clear();
+    SetShowContentsInformation();
 }
 
 void MainWindow::WriteRowLabels() {
@@ -127,7 +149,11 @@ void MainWindow::WriteRowLabels() {
 
 void MainWindow::SetShowContentsInformation() {
     const char* texts[4] = {"显示：应变值", "显示：应力值", "显示：应变花", "显示：测量值"};
-    LblContents_->setText(tr(texts[static_cast<int>(ctx_.DisplayMode)]));
+    QString caption = tr(texts[static_cast<int>(ctx_.DisplayMode)]);
+    const QString unit =
+        ctx_.DisplayMode == DisplayModeCode::Measured ? SharedUnit(ctx_) : QString();
+    if (!unit.isEmpty()) caption += QLatin1Char('(') + unit + QLatin1Char(')');
+    LblContents_->setText(caption);
     PlaceViewGround();
 }
 
@@ -167,11 +193,14 @@ void MainWindow::ShowStoredSample(int n) {
 }
 
 void MainWindow::ShowSampleValues() {
+    const AlarmColours colours = AlarmColoursOf(settings_);
+    alarmPanel_->setText(tr("报警测点：") + QString::number(AlarmCount(ctx_)));
     if (ctx_.DisplayMode == DisplayModeCode::Rosettes) {
         const std::vector<RosetteRow> rows = MakeRosetteRows(ctx_);
         for (size_t r = 0; r < rows.size(); ++r)
             for (int c = 0; c < kRosetteGridColumns; ++c)
                 grid_->SetTextMatrix(static_cast<int>(r) + 1, c, rows[r].GridText(c));
+        MarkRosetteRows(*grid_, ctx_, rows, colours);
         return;
     }
     int row = 1;
@@ -183,6 +212,7 @@ void MainWindow::ShowSampleValues() {
     for (; row < grid_->Rows(); ++row)
         for (int c = 0; c < grid_->Cols(); ++c)
             grid_->SetTextMatrix(row, c, QString());
+    MarkPointCells(*grid_, ctx_, colours);
 }
 
 void MainWindow::ShowSampleCaption() {

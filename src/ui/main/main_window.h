@@ -198,6 +198,7 @@ class MainWindow : public QMainWindow {
     QActionGroup* modeButtons_ = nullptr;
     QToolBar* Toolbar1_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    QLabel* alarmPanel_ = nullptr;  // points in alarm in the pass shown
 
     QWidget* ViewGround_ = nullptr;
     QLabel* LblCaption_ = nullptr;

@@ -5,11 +5,11 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,21 +19,13 @@
 namespace zt {
 namespace {
 
-// The numeric boxes take digits, Backspace and Enter; every other key is dropped.
-class DigitKeyFilter : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const auto* k = static_cast<QKeyEvent*>(event);
-        const int key = k->key();
-        const bool allowed = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Backspace ||
-                             key == Qt::Key_Return || key == Qt::Key_Enter;
-        return !allowed;
-    }
-};
+// The numeric boxes hold digits only. A validator sees every way text gets in (keys,
+// paste, drops, input-method commits), also in the line edit of an editable combo, whose
+// keys reach it straight from the combo and pass no event filter on the way.
+void AcceptDigitsOnly(QLineEdit* edit) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+}
 
 QString Indexed(const char* name, int i) {
     return QString::fromLatin1(name) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
@@ -81,7 +73,6 @@ QGroupBox* SamplingPanel::BuildModeFrame() {
 QGroupBox* SamplingPanel::BuildTimedFrame() {
     auto* box = new QGroupBox(tr("定时采样参数"), this);
     auto* lay = new QGridLayout(box);
-    auto* digits = new DigitKeyFilter(this);
     const char* captions[3] = {"采样间隔", "采样次数", "平均次数"};
     for (int i = 0; i < 3; ++i) {
         LblControl_[i] = new QLabel(tr(captions[i]), box);
@@ -93,7 +84,7 @@ QGroupBox* SamplingPanel::BuildTimedFrame() {
     TimeCombo_->setEditable(true);
     TimeCombo_->addItems({"1", "2", "5", "10", "20", "40", "60"});
     TimeCombo_->setEditText(QStringLiteral("1"));
-    TimeCombo_->lineEdit()->installEventFilter(digits);
+    AcceptDigitsOnly(TimeCombo_->lineEdit());
     Unitlist_ = new QComboBox(box);
     Unitlist_->setObjectName(QStringLiteral("Unitlist"));
     Unitlist_->addItems({tr("秒"), tr("分"), tr("时")});
@@ -104,7 +95,7 @@ QGroupBox* SamplingPanel::BuildTimedFrame() {
     TxtNum_ = new QLineEdit(QStringLiteral("1"), box);
     TxtNum_->setObjectName(QStringLiteral("TxtNum"));
     TxtNum_->setMaxLength(5);
-    TxtNum_->installEventFilter(digits);
+    AcceptDigitsOnly(TxtNum_);
     SpinBtn_ = new QWidget(box);
     SpinBtn_->setObjectName(QStringLiteral("SpinBtn"));
     auto* spinLay = new QVBoxLayout(SpinBtn_);
@@ -124,7 +115,7 @@ QGroupBox* SamplingPanel::BuildTimedFrame() {
 
     TxtAve_ = new QLineEdit(QStringLiteral("1"), box);
     TxtAve_->setObjectName(QStringLiteral("TxtAve"));
-    TxtAve_->installEventFilter(digits);
+    AcceptDigitsOnly(TxtAve_);
     lay->addWidget(TxtAve_, 2, 1);
 
     ChkStartDay_ = new QCheckBox(tr("开始采样日期"), box);

@@ -27,7 +27,7 @@ void MainWindow::ToggleCurve() {
     MenuItem(QStringLiteral("ShowGraph"))->setChecked(ctx_.CurveShown);
     if (ctx_.CurveShown) {
         if (!graph_) {
-            graph_ = new FrmGraph(ctx_, this);
+            graph_ = new FrmGraph(ctx_, settings_, *panel_, this);
             connect(graph_, &FrmGraph::Closed, this, &MainWindow::CurveWindowClosed);
         }
         graph_->Open();

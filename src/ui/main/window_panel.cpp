@@ -1,5 +1,8 @@
 #include "window_panel.h"
 
+#include <QLabel>
+
+#include "grid_marks.h"
 #include "main_window.h"
 #include "message_log.h"
 #include "model/app_context.h"
@@ -145,8 +148,11 @@ void WindowPanel::ShowSampleCaption(const QString& text) {
     window_.SetSampleInfo(text);
 }
 
+// The balance states take the place of the pass shown, and of its alarms.
 void WindowPanel::ShowBalanceStates(const QList<QStringList>& rows) {
     FlexGrid* g = window_.Grid();
+    ClearAlarmMarks(*g);
+    window_.alarmPanel_->clear();
     for (int i = 0; i < rows.size(); ++i)
         for (int j = 0; j < rows[i].size(); ++j)
             g->SetTextMatrix(i + 1, j + 1, rows[i][j]);

@@ -237,10 +237,14 @@ void CellEditing::PlaceEditor(int col) {
     const EditorKind kind = spec_.columns[static_cast<size_t>(col)].editor;
     const int row = grid_->Row();
     const QRect cell = grid_->CellRect(row, col);
-    const int width = TwipsToPixels(grid_->ColWidth(col) - kEditorMargin);
+    int width = TwipsToPixels(grid_->ColWidth(col) - kEditorMargin);
+    // A list is at least as wide as its longest item with the arrow beside it ("方式一"
+    // in a narrow column), reaching over the next cell, or the one before at the edge.
+    if (kind != EditorKind::Text) width = std::max(width, editor->sizeHint().width());
+    const int left = std::max(grid_->x(), std::min(cell.left(), grid_->geometry().right() - width));
     const int height = kind == EditorKind::Text ? TwipsToPixels(grid_->RowHeight(row))
                                                 : editor->sizeHint().height();
-    editor->setGeometry(cell.left(), cell.top(), width, height);
+    editor->setGeometry(left, cell.top(), width, height);
     const QString text = grid_->TextMatrix(row, col);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(text);
@@ -261,7 +265,7 @@ void CellEditing::Reposition() {
     if (!editor) return;
     const QRect cell = grid_->ViewportCellRect(grid_->Row(), placedCol_);
     const bool inView = grid_->viewport()->rect().contains(cell);
-    if (inView) editor->move(grid_->CellRect(grid_->Row(), placedCol_).topLeft());
+    if (inView) editor->move(editor->x(), grid_->CellRect(grid_->Row(), placedCol_).top());
     editor->setVisible(inView);
 }
 

@@ -1,18 +1,13 @@
 #pragma once
-// The small conversions of operator input the parameter dialogs share: the value of a
-// typed text, the float range, the shortest text of a float and the settings store's
-// colour numbers.
+// The small conversions of operator input the parameter dialogs share: the float range
+// and the shortest text of a float; the value of a typed text is compute/'s LeadingValue.
 
-#include <QColor>
 #include <QString>
 #include <cstdint>
 
-namespace zt {
+#include "compute/typed_number.h"  // LeadingValue, the value of every typed text
 
-// The value of the leading numeric part of a text (blanks, a sign, digits, a decimal
-// point and an exponent); 0 for an empty or non-numeric text. Digit strings too long for
-// a double give an infinity, which FitsFloat then refuses.
-[[nodiscard]] double LeadingValue(const QString& text);
+namespace zt {
 
 // True when the value can be stored in a 32-bit float field without becoming infinite.
 [[nodiscard]] bool FitsFloat(double value);
@@ -20,9 +15,5 @@ namespace zt {
 // The shortest text that reads back as the same float: 1 gives "1", 1.05 gives "1.05",
 // 1e-5 gives "1E-05".
 [[nodiscard]] QString GeneralText(float value);
-
-// Colours in the settings store are red + 256 * green + 65536 * blue.
-[[nodiscard]] QColor ColorOfValue(uint32_t value);
-[[nodiscard]] uint32_t ValueOfColor(const QColor& colour);
 
 }  // namespace zt

@@ -18,6 +18,7 @@
 #include "model/box_table.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"
+#include "ui/common/colour_value.h"
 #include "ui/common/twips.h"
 
 namespace zt {

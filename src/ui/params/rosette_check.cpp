@@ -6,6 +6,7 @@
 
 #include "cell_text.h"
 #include "compute/rosette.h"
+#include "compute/typed_number.h"
 
 namespace zt {
 namespace {
@@ -29,6 +30,18 @@ int ValidateRosettes(const RosetteEntries& entries) {
         if (!GroupValid(entries[static_cast<size_t>(k)])) return k + 1;
     }
     return 0;
+}
+
+std::optional<RosetteField> FirstNonNumberField(const RosetteEntries& entries,
+                                                const RosetteFieldTexts& texts) {
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const auto group = static_cast<size_t>(k);
+        for (int g = 0; g < RosetteElementCount(entries[group].type); ++g) {
+            const QString& text = texts[group][static_cast<size_t>(g)];
+            if (!text.trimmed().isEmpty() && !IsNumberText(text)) return RosetteField{k + 1, g + 1};
+        }
+    }
+    return std::nullopt;
 }
 
 int16_t PointOfField(const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "model/box_params.h"
 
@@ -21,6 +22,20 @@ using RosetteEntries = std::array<RosetteEntry, kRosetteGroups>;
 // 0 when every group is valid, else the 1-based number of the first that is not: each
 // gauge its type uses names a point 1..60, and no two of them the same point.
 [[nodiscard]] int ValidateRosettes(const RosetteEntries& entries);
+
+// The texts of the four gauge fields of each group, as typed.
+using RosetteFieldTexts = std::array<std::array<QString, kRosetteGauges>, kRosetteGroups>;
+
+// A gauge field, group and gauge counted from 1.
+struct RosetteField {
+    int group = 0;
+    int gauge = 0;
+};
+// The first field, in group order, that the group's type uses and that holds something
+// other than a number ("a", "3x"). An empty field is no such entry: it names no point,
+// which ValidateRosettes refuses.
+[[nodiscard]] std::optional<RosetteField> FirstNonNumberField(const RosetteEntries& entries,
+                                                              const RosetteFieldTexts& texts);
 
 // The integer part of the number a point field holds; 0 for an empty field.
 [[nodiscard]] int16_t PointOfField(const QString& text);

@@ -150,15 +150,30 @@ int YbhForm::ValidateRosettes() const {
     return zt::ValidateRosettes(Entries());
 }
 
+RosetteFieldTexts YbhForm::FieldTexts() const {
+    RosetteFieldTexts texts;
+    for (size_t k = 0; k < kRosetteGroups; ++k)
+        for (size_t g = 0; g < kRosetteGauges; ++g)
+            texts[k][g] = rows_[k].fields[g]->text();
+    return texts;
+}
+
+// Groups are judged in order: a field that holds no number is named with the range, a
+// group whose numbers do not make a rosette gets the general message.
 bool YbhForm::ValidateAndStore() {
     const int box = ComboBox();
     const int invalid = ValidateRosettes();
-    if (invalid != 0) {
-        panel_.ShowMessage({tr("第") + QString::number(invalid) + tr("组应变花设置错误!"),
-                            {},
-                            MsgIcon::Critical,
-                            MsgButtons::Ok,
-                            MsgAnswer::Ok});
+    const std::optional<RosetteField> wrong = FirstNonNumberField(Entries(), FieldTexts());
+    QString message;
+    if (wrong && (invalid == 0 || wrong->group <= invalid)) {
+        message = tr("第") + QString::number(wrong->group) + tr("组应变花测点") +
+                  QString::number(wrong->gauge) + tr("输入非法，合理设置为1至") +
+                  QString::number(kHighestRosettePoint) + tr("之间的测点号!");
+    } else if (invalid != 0) {
+        message = tr("第") + QString::number(invalid) + tr("组应变花设置错误!");
+    }
+    if (!message.isEmpty()) {
+        panel_.ShowMessage({message, {}, MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok});
         return false;
     }
     StoreRosettes(box);

@@ -56,6 +56,7 @@ class YbhForm : public QDialog {
     void ShowRows(int first);
     [[nodiscard]] int ComboBox() const;
     [[nodiscard]] RosetteEntries Entries() const;
+    [[nodiscard]] RosetteFieldTexts FieldTexts() const;
     bool ValidateAndStore();
 
     void OnBoxChosen();

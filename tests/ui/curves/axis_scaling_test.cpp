@@ -219,17 +219,6 @@ TEST(AxisScaling, VisibleAreas) {
     }
 }
 
-TEST(AxisText, NumericValueReadsTheLeadingNumber) {
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {{"40", 40},    {"12.5abc", 12.5}, {"", 0},     {"abc", 0},
-                 {" -3", -3},   {"+7", 7},         {".5", 0.5}, {"5.", 5},
-                 {"1e3", 1000}, {"2E-2x", 0.02},   {"1,5", 1},  {"1e", 1}};
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(NumericValue(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 TEST(AxisText, AxisTextWritesTheShortestForm) {
     EXPECT_EQ(AxisText(40), QStringLiteral("40"));
     EXPECT_EQ(AxisText(0.4f), QStringLiteral("0.4"));

@@ -22,10 +22,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "compute/alarm.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/ini_format.h"
+#include "model/settings_store.h"
 #include "model/test_file.h"
+#include "sim/recording_panel.h"
+#include "ui/common/colour_value.h"
 #include "ui/curves/curve_buffer.h"
 #include "ui/curves/curve_drawing.h"
 #include "ui/curves/curves_entry.h"
@@ -98,9 +102,31 @@ class CurveWindow : public ::testing::Test {
         box->setCurrentIndex(i);
     }
 
+    // The number of pixels of a colour along the pixel row (across) or column (upright)
+    // through a point in user coordinates; the most of it and its two neighbours, as a
+    // line between two pixels falls on either.
+    int PixelsOnLine(const QColor& colour, bool upright, double x, double y) {
+        const PicDraw* pic = Child<PicDraw>("PicDraw");
+        const QPoint at = pic->Map(x, y).toPoint();
+        const QImage& image = pic->Picture();
+        const int length = upright ? image.height() : image.width();
+        int most = 0;
+        for (int d = -1; d <= 1; ++d) {
+            int n = 0;
+            for (int i = 0; i < length; ++i) {
+                const QPoint p = upright ? QPoint(at.x() + d, i) : QPoint(i, at.y() + d);
+                n += image.valid(p) && image.pixelColor(p) == colour;
+            }
+            most = std::max(most, n);
+        }
+        return most;
+    }
+
     QTemporaryDir dir;
     AppContext ctx;
-    FrmGraph graph{ctx};
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
+    RecordingPanel panel;
+    FrmGraph graph{ctx, settings, panel};
 };
 
 TEST_F(CurveWindow, OpeningOffersBalancedPointsAndPresetsCurveOne) {
@@ -284,6 +310,74 @@ TEST_F(CurveWindow, CustomAxesAndTheirSteps) {
     Child<QLineEdit>("txtXStep")->setText(QStringLiteral("7"));
     Click("StepDefault");
     EXPECT_EQ(Text("txtXStep"), QStringLiteral("7"));
+}
+
+TEST_F(CurveWindow, AnAxisBoxThatHoldsNoNumberIsNamedWithItsRange) {
+    StorePass(2);
+    graph.Open();
+    Click("OptAxis_1");
+    const struct {
+        const char* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"txtXMax", "abc", "X轴最大值输入非法，合理设置为0至32767之间的数值!"},
+        {"txtYMax", "12x", "Y轴最大值输入非法，合理设置为0至32767之间的数值!"},
+        {"txtXStep", "1,5", "X轴坐标间距输入非法，合理设置为0至32767之间的数值!"},
+        {"txtYStep", "五", "Y轴坐标间距输入非法，合理设置为0至32767之间的数值!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QStringList boxes = {"txtXMax", "txtYMax", "txtXStep", "txtYStep"};
+        for (const QString& name : boxes)
+            Child<QLineEdit>(name.toLatin1().constData())->setText(QStringLiteral("10"));
+        Child<QLineEdit>(c.box)->setText(QString::fromUtf8(c.text));
+        panel.messages.clear();
+        Click("cmdOK");
+        ASSERT_EQ(panel.MessageTexts(), QStringList{QString::fromUtf8(c.message)});
+        // Nothing drawn, nothing emptied: the entry stays for the operator to correct.
+        EXPECT_EQ(Text(c.box), QString::fromUtf8(c.text));
+        EXPECT_EQ(Readout(0), QStringLiteral("当前值 "));
+    }
+    // The default steps read the two maxima and say so too.
+    Child<QLineEdit>("txtXMax")->setText(QStringLiteral("4"));
+    Child<QLineEdit>("txtYMax")->setText(QStringLiteral("x"));
+    Child<QLineEdit>("txtXStep")->setText(QStringLiteral("7"));
+    panel.messages.clear();
+    Click("StepDefault");
+    EXPECT_EQ(panel.MessageTexts(),
+              QStringList{QStringLiteral("Y轴最大值输入非法，合理设置为0至32767之间的数值!")});
+    EXPECT_EQ(Text("txtXStep"), QStringLiteral("7"));
+}
+
+// Point 1 watches an upper limit: its X-T curve shows it as a dashed line across, in the
+// upper alarm colour; in X-Y point 1 is the X channel and its limit stands upright.
+TEST_F(CurveWindow, TheLimitOfADrawnPointIsADashedLineInTheAlarmColour) {
+    const QColor high(255, 0, 255);
+    settings.SetAlertUpColor(ValueOfColor(high));
+    BoxParams& box = ctx.BoxTable[0];
+    box.AlarmMode[0] = kAlarmAbove;
+    box.AlarmLimit[0] = 60;
+    const std::optional<AlarmLimitLine> limit = AlarmLimitReading(box, 0);
+    ASSERT_TRUE(limit.has_value());
+    StorePass(10, 100);
+    StorePass(2 * limit->reading, -100);
+    graph.Open();
+    Click("cmdOK");
+    const int across = PixelsOnLine(high, false, 0, limit->reading);
+    EXPECT_GT(across, PicDraw::kWidth / 4);
+    EXPECT_LT(across, PicDraw::kWidth * 9 / 10);  // dashed, not solid
+
+    Click("OptCurveType_1");
+    Choose("CmbCh2_0", QStringLiteral("1-2"));
+    Click("cmdOK");
+    EXPECT_GT(PixelsOnLine(high, true, limit->reading, 0), PicDraw::kHeight / 4);
+    // Point 2 watches nothing: a row meets the upright line only.
+    EXPECT_LE(PixelsOnLine(high, false, 0, 50), 1);
+
+    box.AlarmMode[0] = 0;
+    Click("cmdOK");
+    EXPECT_EQ(PixelsOnLine(high, true, limit->reading, 0), 0);
 }
 
 TEST_F(CurveWindow, XYCurveNeedsBothChannels) {

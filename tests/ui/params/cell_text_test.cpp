@@ -6,24 +6,11 @@
 
 #include <cmath>
 
+#include "ui/common/colour_value.h"
 #include "ui/params/grid_layout.h"
 
 namespace zt {
 namespace {
-
-TEST(LeadingValue, TakesTheLeadingNumberOfAText) {
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {
-        {"", 0},          {"abc", 0},     {".", 0},       {"-", 0},
-        {"350", 350},     {"2.08", 2.08}, {"2.5.1", 2.5}, {" 12", 12},
-        {"-12.5", -12.5}, {"1-2", 1},     {"3号机箱", 3}, {"16号机箱", 16},
-        {".5", 0.5},      {"1e3", 1000},  {"1e", 1},      {"7 ", 7},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(LeadingValue(QString::fromUtf8(c.text)), c.value) << c.text;
-}
 
 TEST(LeadingValue, DigitStringsBeyondTheFloatRangeAreRefusable) {
     const QString huge = QStringLiteral("1") + QString(40, u'0');

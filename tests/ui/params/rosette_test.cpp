@@ -45,6 +45,38 @@ TEST(ValidateRosettes, NamesTheFirstGroupWhoseGaugesAreNotDistinctPoints) {
     EXPECT_EQ(ValidateRosettes(two), 4);
 }
 
+TEST(FirstNonNumberField, NamesTheFirstUsedFieldThatHoldsNoNumber) {
+    const struct {
+        const char* what;
+        int type1, type2;  // groups 1 and 2
+        std::array<const char*, 4> fields1, fields2;
+        int group, gauge;  // 0: none
+    } cases[] = {
+        {"numbers and blanks", 2, 4, {"1", " 2 ", "3.5", ""}, {"", "", "", ""}, 0, 0},
+        {"letters", 2, 0, {"1", "a", "3", ""}, {}, 1, 2},
+        {"a number with a tail", 2, 0, {"1", "2", "3x", ""}, {}, 1, 3},
+        {"a gauge the type leaves unused", 1, 0, {"1", "2", "x", "y"}, {}, 0, 0},
+        {"a group without a type", 0, 0, {"a", "", "", ""}, {}, 0, 0},
+        {"the first in group order", 4, 4, {"1", "2", "3", "四"}, {"z", "", "", ""}, 1, 4},
+        {"a later group", 1, 5, {"1", "2", "", ""}, {"1", "2", "3", "1,5"}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        RosetteEntries entries{};
+        RosetteFieldTexts texts{};
+        entries[0].type = c.type1;
+        entries[1].type = c.type2;
+        for (size_t g = 0; g < 4; ++g) {
+            texts[0][g] = QString::fromUtf8(c.fields1[g] ? c.fields1[g] : "");
+            texts[1][g] = QString::fromUtf8(c.fields2[g] ? c.fields2[g] : "");
+        }
+        const std::optional<RosetteField> wrong = FirstNonNumberField(entries, texts);
+        EXPECT_EQ(wrong.has_value(), c.group != 0) << c.what;
+        if (!wrong) continue;
+        EXPECT_EQ(wrong->group, c.group) << c.what;
+        EXPECT_EQ(wrong->gauge, c.gauge) << c.what;
+    }
+}
+
 TEST(PointOfField, TakesTheIntegerPart) {
     EXPECT_EQ(PointOfField(QString()), 0);
     EXPECT_EQ(PointOfField(QStringLiteral("7")), 7);
@@ -166,6 +198,30 @@ TEST_F(RosetteTest, AnInvalidGroupIsNamedAndNothingIsStored) {
     EXPECT_FALSE(apply->isEnabled());
     emit Type(5)->activated(0);
     EXPECT_TRUE(apply->isEnabled());
+}
+
+TEST_F(RosetteTest, AFieldThatHoldsNoNumberIsNamedWithTheRange) {
+    OpenRosettes();
+    emit Type(1)->activated(2);
+    TypeInto(Field(1, 1), "1");
+    TypeInto(Field(2, 1), "ab");
+    TypeInto(Field(3, 1), "3");
+    const BoxParams before = Box(0);
+    Click("ComOK");
+    EXPECT_TRUE(window_->isVisible());
+    ASSERT_EQ(panel_.messages.size(), 1u);
+    EXPECT_EQ(panel_.messages[0].text,
+              QStringLiteral("第2组应变花测点2输入非法，合理设置为1至60之间的测点号!"));
+    EXPECT_EQ(panel_.messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(Box(0), before);
+
+    // An invalid group before it is named first, with the general message.
+    emit Type(0)->activated(1);
+    TypeInto(Field(1, 0), "5");
+    TypeInto(Field(2, 0), "5");
+    Click("Command1");
+    ASSERT_EQ(panel_.messages.size(), 2u);
+    EXPECT_EQ(panel_.messages[1].text, QStringLiteral("第1组应变花设置错误!"));
 }
 
 TEST_F(RosetteTest, PointsComeFromTheListIntoTheLastClickedField) {
