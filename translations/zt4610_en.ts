@@ -1351,6 +1351,10 @@ Replace it?</translation>
         <source>报警测点：</source>
         <translation>Points in alarm: </translation>
     </message>
+    <message>
+        <source>本次运行的设置将不会保存。</source>
+        <translation>The settings of this run will not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>zt::MessageLog</name>

@@ -112,8 +112,8 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
     ReportSendFailure(s, FailureReport::MessageBox);
     result.headerWritten = WriteNewHeader(s);
     ctx.BalanceNeeded = false;
-    if (!SaveConfig(ctx))
-        Tell(s.panel, ConfigNotSavedText(ConfigFilePath(ctx)), MeasureTr("警告"),
+    if (FileFault fault; !SaveConfig(ctx, ConfigFilePath(ctx), &fault))
+        Tell(s.panel, ConfigNotSavedText(ConfigFilePath(ctx), fault), MeasureTr("警告"),
              MsgIcon::Exclamation);
     s.panel.CloseWaitBox();
     ShowOutcome(s, options, result.BoxCommError);

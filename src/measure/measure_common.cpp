@@ -61,9 +61,9 @@ void BusyGuard::Release() {
     if (refresh_) s_.panel.UpdateCommandState();
 }
 
-QString ConfigNotSavedText(const QString& path) {
+QString ConfigNotSavedText(const QString& path, const FileFault& why) {
     return MeasureTr("配置文件无法保存:") + QChar('\r') + QDir::toNativeSeparators(path) +
-           QChar('\r') +
+           (why.IsSet() ? QChar('\r') + FileFaultText(why) : QString()) + QChar('\r') +
            MeasureTr(
                "其中的平衡值和参数仍是旧的，平衡下传会送出旧的平衡值。"
                "请检查磁盘空间和文件夹的写入权限。");

@@ -8,6 +8,7 @@
 
 #include "measure/operator_panel.h"
 #include "model/app_context.h"
+#include "model/file_kind.h"
 
 namespace zt {
 
@@ -69,7 +70,7 @@ enum class FailureReport { MessageBox, Notice };
 
 // The message for a configuration file that could not be written: the balance values in
 // it are what a later balance download sends to the boxes.
-[[nodiscard]] QString ConfigNotSavedText(const QString& path);
+[[nodiscard]] QString ConfigNotSavedText(const QString& path, const FileFault& why = {});
 
 // Tells the operator once when frames of the operation could not be sent to the port.
 void ReportSendFailure(BoxSession& s, FailureReport report);

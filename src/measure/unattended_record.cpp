@@ -10,6 +10,7 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure_common.h"
+#include "model/config_file.h"
 #include "model/own_test_file.h"
 #include "model/test_file.h"
 #include "sample_command.h"
@@ -68,6 +69,11 @@ bool StartTestFile(BoxSession& s) {
 // writer), and one it may replace (a file that is no test file of ours, is damaged or
 // holds samples only with --overwrite; a folder, FIFO or device never).
 bool CheckRecordTarget(BoxSession& s, const RecordOptions& options) {
+    if (const StorablePath check = CheckStorablePath(options.outFile); check != StorablePath::Ok) {
+        Tell(s.panel, StorablePathText(options.outFile, check), MeasureTr("警告"),
+             MsgIcon::Critical);
+        return false;
+    }
     const TestFileVerdict verdict = ClassifyTestFile(options.outFile);
     const ReplaceRule rule = ReplaceRuleFor(verdict);
     if (rule == ReplaceRule::Free || (rule == ReplaceRule::AskFirst && options.overwrite))

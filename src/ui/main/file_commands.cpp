@@ -15,6 +15,8 @@
 #include "modal_dialogs.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
+#include "model/config_file.h"
+#include "model/file_kind.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"
 #include "sampling_panel.h"
@@ -57,6 +59,12 @@ void MainWindow::NewFileCommand() {
     const QString chosen = dialogs_->AskTestFileName(this, false, tr("建立新的测试文件"));
     ctx_.DefinedFile = chosen;
     if (chosen.isEmpty()) return;
+    // The configuration file keeps the name in GBK: one it cannot hold would name another
+    // file at the next start.
+    if (!PathStorable(chosen)) {
+        ctx_.DefinedFile.clear();
+        return;
+    }
     // The header goes into the chosen file only once it is free: a file of someone else,
     // or a test with samples, is asked about and backed up first (a header written over
     // it would leave the samples behind a count of 0, for the balance to drop unasked),
@@ -97,10 +105,26 @@ void MainWindow::OpenFileCommand() {
 
 void MainWindow::OpenDefinedFile() {
     ctx_.TestFileName = ctx_.DefinedFile;
-    const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName);
+    ReadAndOpen();
+}
+
+void MainWindow::ReadAndOpen() {
+    FileFault fault;
+    const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName, &fault);
     if (st == TestFileStatus::Ok) OpenFileProcess();
+    // The system's reason with the message: a folder, a device, no right to read it.
     if (st == TestFileStatus::ReadError)
-        ShowMessageText(tr("读文件错误！"), QString(), MsgIcon::Information);
+        ShowMessageText(tr("读文件错误！") +
+                            (fault.IsSet() ? QLatin1Char('\r') + FileFaultText(fault) : QString()),
+                        QString(), MsgIcon::Information);
+}
+
+bool MainWindow::PathStorable(const QString& path) {
+    const StorablePath check = CheckStorablePath(path);
+    if (check == StorablePath::Ok) return true;
+    ShowMessageText(StorablePathText(QDir::toNativeSeparators(path), check), tr("警告"),
+                    MsgIcon::Exclamation);
+    return false;
 }
 
 void MainWindow::OpenFileFromOutside(const QString& path) {
@@ -143,10 +167,7 @@ void MainWindow::OpenRecentFile(int k) {
     }
     SaveAsName_ = NameAfterLastSeparator(path);
     ctx_.TestFileName = path;
-    const TestFileStatus st = ReadTestHeader(ctx_, ctx_.TestFileName);
-    if (st == TestFileStatus::Ok) OpenFileProcess();
-    if (st == TestFileStatus::ReadError)
-        ShowMessageText(tr("读文件错误！"), QString(), MsgIcon::Information);
+    ReadAndOpen();
 }
 
 void MainWindow::OpenFileProcess() {

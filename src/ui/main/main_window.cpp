@@ -23,6 +23,7 @@
 #include "model/app_context.h"
 #include "model/config_file.h"
 #include "model/data_folder.h"
+#include "model/file_kind.h"
 #include "model/settings_store.h"
 #include "sampling_panel.h"
 #include "splash_window.h"
@@ -141,7 +142,12 @@ void MainWindow::Startup() {
     // The loading below may change what the commands see; no command runs meanwhile.
     ctx_.AppState = AppStateCode::Recording;
     ctx_.ComPortNo = settings_.ComPort();
-    ReportConfigLoad(LoadConfig(ctx_));
+    ConfigFileFacts facts;
+    ReportConfigLoad(LoadConfig(ctx_, ConfigFilePath(ctx_), &facts), facts.fault);
+    if (settings_.Refusal().IsSet())
+        ShowMessageText(FileFaultText(settings_.Refusal()) + QLatin1Char('\r') +
+                            tr("本次运行的设置将不会保存。"),
+                        tr("警告"), MsgIcon::Exclamation);
     ctx_.DefinedFile.clear();
     ctx_.WorkingBoxCount = 0;
     for (BoxParams& b : ctx_.BoxTable)
@@ -209,16 +215,19 @@ void MainWindow::SaveOnClose() {
 }
 
 void MainWindow::SaveConfigOrTell() {
-    if (!SaveConfig(ctx_))
-        ShowMessageText(ConfigNotSavedText(ConfigFilePath(ctx_)), tr("警告"), MsgIcon::Exclamation);
+    FileFault fault;
+    if (!SaveConfig(ctx_, ConfigFilePath(ctx_), &fault))
+        ShowMessageText(ConfigNotSavedText(ConfigFilePath(ctx_), fault), tr("警告"),
+                        MsgIcon::Exclamation);
 }
 
-void MainWindow::ReportConfigLoad(ConfigStatus status) {
+void MainWindow::ReportConfigLoad(ConfigStatus status, const FileFault& why) {
     if (status == ConfigStatus::Loaded || status == ConfigStatus::Missing) return;
     // A damaged file leaves the boxes with default parameters; without a word the
     // operator would balance and record with settings they never made.
     ShowMessageText(tr("配置文件已损坏，机箱参数已恢复为默认值:") + QLatin1Char('\r') +
                         QDir::toNativeSeparators(ConfigFilePath(ctx_)) + QLatin1Char('\r') +
+                        (why.IsSet() ? FileFaultText(why) + QLatin1Char('\r') : QString()) +
                         tr("请检查各机箱和测点的参数设置。"),
                     tr("警告"), MsgIcon::Exclamation);
 }

@@ -22,6 +22,7 @@ namespace zt {
 
 struct AppContext;
 enum class ConfigStatus;
+struct FileFault;
 struct BoxSession;
 class Clock;
 class FlexGrid;
@@ -161,6 +162,8 @@ class MainWindow : public QMainWindow {
     void OpenPendingFile();
     void ContinueCheckedTest();
     void StartNewTestFile();
+    void ReadAndOpen();
+    [[nodiscard]] bool PathStorable(const QString& path);
     [[nodiscard]] QString FileCaption() const;
     // Runs a box operation on the line; after runs on the window thread once it ended.
     // False (nothing runs) while another one is running.
@@ -171,7 +174,7 @@ class MainWindow : public QMainWindow {
     void ReportEmptySearch();
     void SaveOnClose();
     void SaveConfigOrTell();
-    void ReportConfigLoad(ConfigStatus status);
+    void ReportConfigLoad(ConfigStatus status, const FileFault& why);
     void ShowMessageText(const QString& text, const QString& title, MsgIcon icon);
     void RunPendingFirstActivation();
     void CurveWindowClosed();
