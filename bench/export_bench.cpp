@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 
 #include "export/csv_export.h"
 #include "export/parallel_runs.h"
@@ -183,24 +184,27 @@ bool TimeLibraryAlone(const QString& path) {
     if (workbook_close(book) != LXW_NO_ERROR) return false;
     const double close = SecondsSince(closing);
     Report("workbook floor, libxlsxwriter alone, same cells", cells + close);
-    std::printf("%-52s cells %.3f s, close %.3f s\n", "", cells, close);
+    Report("workbook floor, of which writing the cells", cells);
+    Report("workbook floor, of which the close", close);
     return true;
 }
 
 bool TimeWorkbooks(const AppContext& varied, const QTemporaryDir& dir, const QString& only) {
     const QString path = dir.filePath(QStringLiteral("varied.xlsx"));
-    for (const auto& [name, mode] :
-         {std::pair{"workbook export, 16 x 32767 varied, strain", DisplayModeCode::Strain},
-          std::pair{"workbook export, 16 x 32767 varied, measured", DisplayModeCode::Measured}}) {
+    for (const auto& [mode, name, check] :
+         {std::tuple{DisplayModeCode::Strain, "workbook export, 16 x 32767 varied, strain",
+                     "workbook read-back, varied, strain"},
+          std::tuple{DisplayModeCode::Measured, "workbook export, 16 x 32767 varied, measured",
+                     "workbook read-back, varied, measured"}}) {
         if (!QString::fromUtf8(name).contains(only)) continue;
         const auto t = Clock::now();
         if (ExportSpreadsheet(varied, path, mode) != ExportStatus::Ok) return false;
         Report(name, SecondsSince(t));
-        // The read-back is part of the export; timed again on its own, on the last one.
-        const auto check = Clock::now();
+        // The read-back is part of the export; timed again on its own.
+        const auto checking = Clock::now();
         if (!WorkbookReadsBack(path)) return false;
-        std::printf("%-52s read-back alone %.3f s, %lld bytes\n", "", SecondsSince(check),
-                    static_cast<long long>(QFileInfo(path).size()));
+        Report(check, SecondsSince(checking));
+        std::printf("%-52s %lld bytes\n", "", static_cast<long long>(QFileInfo(path).size()));
     }
     const QString floor = QStringLiteral("workbook floor, libxlsxwriter alone");
     if (floor.contains(only) && !TimeLibraryAlone(dir.filePath(QStringLiteral("floor.xlsx"))))
