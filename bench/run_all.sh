@@ -205,25 +205,40 @@ if [ -n "${status[$p]:-}" ]; then
         row "text export of 16 × 32767 samples, $mode" "$(or_na "$t" s)" "≤ 5 × cp" \
             "$reference" "$r" "$(verdict "$r" 5)"
     done
-    # The varied test: a different note on every pass, measured values with decimals.
-    for mode in stress "measured 0.000"; do
+    # The varied test: a different note and different readings on every pass, measured
+    # values with three decimals; the lines are made on the export's workers.
+    for mode in strain stress "measured 0.000" rosettes; do
         t=$(nth $p "text export, varied, $mode" 1)
         r=$(ratio "$t" "${cpsync:-$cp}")
         row "text export of a varied 16 × 32767 test, $mode" "$(or_na "$t" s)" "≤ 2 × cp" \
             "$reference" "$r" "$(verdict "$r" 2)"
     done
-    text=$(nth $p "text export, strain, a different note every pass" 1)
-    for mode in strain measured rosettes; do
+    for mode in strain "measured 0.000"; do
+        t=$(nth $p "text export, varied, $mode, one worker" 1)
+        r=$(ratio "$t" "${cpsync:-$cp}")
+        row "text export of a varied 16 × 32767 test, $mode, one worker" "$(or_na "$t" s)" "—" \
+            "$reference" "$r" "—"
+    done
+    text=$(nth $p "text export, varied, strain" 1)
+    for mode in strain stress measured rosettes "strain, one worker"; do
         t=$(nth $p "CSV export, varied, $mode" 1)
         r=$(ratio "$t" "$text")
+        target="≤ 3 × text export" verdict=$(verdict "$r" 3)
+        [[ "$mode" != *"one worker" ]] || target="—" verdict="—"
         row "CSV export of a varied 16 × 32767 test, $mode" "$(or_na "$t" s)" \
-            "≤ 3 × text export" "text export, strain, same test $(or_na "$text" s)" "$r" \
-            "$(verdict "$r" 3)"
+            "$target" "text export, strain, same test $(or_na "$text" s)" "$r" "$verdict"
     done
     for mode in strain measured; do
         limit_row "workbook export of a varied 16 × 32767 test, $mode" \
             "$(nth $p "workbook export, 16 x 32767 varied, $mode" 1)" s 5
+        back=$(nth $p "workbook read-back, varied, $mode" 1)
+        row "… of which the read-back of the workbook, $mode" "$(or_na "$back" s)" "—" "—" "—" "—"
     done
+    floor=$(nth $p "workbook floor, libxlsxwriter alone" 1)
+    cells=$(nth $p "workbook floor, of which writing the cells" 1)
+    close=$(nth $p "workbook floor, of which the close" 1)
+    row "libxlsxwriter alone, the same cells (writing $(or_na "$cells" s), close $(or_na "$close" s))" \
+        "$(or_na "$floor" s)" "—" "—" "—" "—"
     for mode in strain rosettes; do
         limit_row "workbook export of 4 × 5000 samples, $mode" \
             "$(nth $p "workbook export, 4 x 5000, $mode" 1)" s 10

@@ -1,6 +1,7 @@
 #include "box_places.h"
 
 #include "model/test_file.h"
+#include "parallel_runs.h"
 #include "stored_samples.h"
 
 namespace zt {
@@ -87,6 +88,40 @@ class BoxPlaces {
     qint64 end_ = 0;
 };
 
+// The lines of one box in a run of samples, made by a worker.
+struct BoxLines {
+    QByteArray bytes;
+    qsizetype firstLine = -1;  // the size of the first line
+    bool even = true;          // every line of that size
+};
+using RunLines = std::vector<BoxLines>;
+
+// The lines of `count` samples of all working boxes, blocks as ForEachStoredRun hands
+// them, made box by box in `made`.
+void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
+                  const std::vector<SampleBlock>& blocks, RunLines& made) {
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    made.resize(n);
+    for (BoxLines& m : made) {
+        m.bytes.resize(0);  // keeps its room for the next run
+        m.firstLine = -1;
+        m.even = true;
+    }
+    const SampleBlock* block = blocks.data();
+    for (int k = 0; k < count; ++k) {
+        for (size_t i = 0; i < n; ++i) {
+            BoxLines& m = made[i];
+            const qsizetype before = m.bytes.size();
+            lines.Append(m.bytes, WorkingBox(ctx, static_cast<int>(i)), *block++);
+            const qsizetype size = m.bytes.size() - before;
+            if (m.firstLine < 0)
+                m.firstLine = size;
+            else if (size != m.firstLine)
+                m.even = false;
+        }
+    }
+}
+
 }  // namespace
 
 ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vector<qint64>& sizes) {
@@ -119,39 +154,42 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
     });
 }
 
-ExportStatus WriteBoxes(const AppContext& ctx, TextLineMaker& lines, ExportFile& out,
-                        ProgressReporter& progress, const std::vector<qint64>* sizes,
-                        bool& unsteady) {
+ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker, int workers,
+                        ExportFile& out, ProgressReporter& progress,
+                        const std::vector<qint64>* sizes, bool& unsteady) {
     const int n = ctx.WorkingBoxCount;
     BoxPlaces places(ctx, out);
     if (sizes) places.Place([&](int i) { return (*sizes)[static_cast<size_t>(i)]; });
     bool placed = sizes != nullptr;
     unsteady = false;
-    const ExportStatus walked = ForEachStoredRun(
-        ctx,
-        [&](int, int count, const std::vector<SampleBlock>& blocks) {
-            const SampleBlock* block = blocks.data();
-            for (int k = 0; k < count; ++k) {
-                for (int i = 0; i < n; ++i) {
-                    BoxPlace& p = places[i];
-                    const qsizetype before = p.pending.size();
-                    lines.Append(p.pending, WorkingBox(ctx, i), *block++);
-                    if (!placed) {
-                        p.lineSize = p.pending.size() - before;
-                    } else if (!sizes && p.pending.size() - before != p.lineSize) {
-                        unsteady = true;
-                        return ExportStatus::ReadFailed;
-                    }
-                }
-                if (!placed) {
-                    places.Place([&](int i) { return ctx.SampleCount * places[i].lineSize; });
-                    placed = true;
-                }
+    const auto take = [&](int, int, RunLines& made) {
+        if (!placed) {
+            for (int i = 0; i < n; ++i)
+                places[i].lineSize = made[static_cast<size_t>(i)].firstLine;
+            places.Place([&](int i) { return ctx.SampleCount * places[i].lineSize; });
+            placed = true;
+        }
+        for (int i = 0; i < n; ++i) {
+            const BoxLines& lines = made[static_cast<size_t>(i)];
+            BoxPlace& p = places[i];
+            if (!sizes && (!lines.even || lines.firstLine != p.lineSize)) {
+                unsteady = true;
+                return ExportStatus::ReadFailed;
             }
-            if (!places.FlushFull()) return ExportStatus::ReadFailed;
-            return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
+            p.pending.append(lines.bytes);
+        }
+        if (!places.FlushFull()) return ExportStatus::ReadFailed;
+        return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
+    };
+    ParallelRuns<TextLineMaker, RunLines> runs(ctx, workers);
+    const ExportStatus walked = runs.Walk(
+        newMaker,
+        [&](TextLineMaker& lines, int, int count, const std::vector<SampleBlock>& blocks,
+            RunLines& made) {
+            MakeRunLines(ctx, lines, count, blocks, made);
+            return ExportStatus::Ok;
         },
-        progress);
+        take, progress);
     if (walked != ExportStatus::Ok) return walked;
     if (!placed) places.Place([](int) { return qint64{0}; });  // no samples stored
     return places.Finish() ? ExportStatus::Ok : ExportStatus::ReadFailed;

@@ -3,6 +3,8 @@
 // walk that puts them there.
 
 #include <QByteArray>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "export_file.h"
@@ -16,15 +18,19 @@ namespace zt {
 [[nodiscard]] ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines,
                                         std::vector<qint64>& sizes);
 
+// A line maker for each worker of WriteBoxes.
+using LineMakers = std::function<std::unique_ptr<TextLineMaker>()>;
+
 // Writes every working box behind what `out` holds: its number line, its value lines (one
-// per stored sample, each sample read once for all boxes) and its hyphens, each line
-// straight to its place, so that memory stays a few megabytes however large the test.
+// per stored sample, each sample read once for all boxes, made on `workers` threads) and
+// its hyphens, each line straight to its place, so that memory stays a few megabytes
+// however large the test.
 // The places follow from `sizes` (MeasureBoxes). Without sizes they follow from the first
 // line of each box, taken for all its lines: the walk then ends with `unsteady` set as
 // soon as a line comes out at another size. A box whose lines do not come out at the
 // size given (the test file changed in between) fails the export.
-[[nodiscard]] ExportStatus WriteBoxes(const AppContext& ctx, TextLineMaker& lines, ExportFile& out,
-                                      ProgressReporter& progress, const std::vector<qint64>* sizes,
-                                      bool& unsteady);
+[[nodiscard]] ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker,
+                                      int workers, ExportFile& out, ProgressReporter& progress,
+                                      const std::vector<qint64>* sizes, bool& unsteady);
 
 }  // namespace zt

@@ -2,50 +2,44 @@
 
 #include "csv_rows.h"
 #include "export_file.h"
-#include "stored_samples.h"
+#include "parallel_runs.h"
 
 namespace zt {
 namespace {
 
-// Rows are collected into pieces of about this size before they go to the file.
-constexpr qsizetype kPieceSize = qsizetype{1} << 20;
-
-ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, ExportFile& out,
-                             const StatusSink& status) {
-    CsvRowMaker rows(ctx.BoxTable, mode);
+ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, int workers,
+                             ExportFile& out, const StatusSink& status) {
     ProgressReporter progress(status, ctx.SampleCount);
-    QByteArray piece;
-    piece.reserve(kPieceSize * 2);
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    return ForEachStoredRun(
-        ctx,
-        [&](int first, int, const std::vector<SampleBlock>& blocks) {
-            for (size_t k = 0; k < blocks.size(); ++k) {
-                rows.Append(piece, first + static_cast<int>(k / n),
-                            WorkingBox(ctx, static_cast<int>(k % n)), blocks[k]);
-                if (piece.size() >= kPieceSize) {
-                    out.Append(piece);
-                    piece.clear();
-                }
-            }
-            out.Append(piece);
-            piece.clear();
-            return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
-        },
-        progress);
+    ParallelRuns<CsvRowMaker, QByteArray> runs(ctx, workers);
+    return runs.Walk([&] { return std::make_unique<CsvRowMaker>(ctx.BoxTable, mode); },
+                     [&](CsvRowMaker& rows, int first, int, const std::vector<SampleBlock>& blocks,
+                         QByteArray& made) {
+                         made.resize(0);  // keeps its room for the next run
+                         for (size_t k = 0; k < blocks.size(); ++k)
+                             rows.Append(made, first + static_cast<int>(k / n),
+                                         WorkingBox(ctx, static_cast<int>(k % n)), blocks[k]);
+                         return ExportStatus::Ok;
+                     },
+                     [&](int, int, QByteArray& made) {
+                         out.Append(made);
+                         return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
+                     },
+                     progress);
 }
 
 }  // namespace
 
 ExportStatus ExportCsv(const AppContext& ctx, const QString& path, DisplayModeCode mode, bool all,
-                       const StatusSink& status) {
+                       const StatusSink& status, int workers) {
     if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
     if (!MayReplace(path)) return ExportStatus::WriteFailed;
     ExportFile out(path);
     if (!out.Open()) return ExportStatus::WriteFailed;
     out.Append(CsvHeadLine());
     if (all) {
-        const ExportStatus written = WriteAllSamples(ctx, mode, out, status);
+        const ExportStatus written =
+            WriteAllSamples(ctx, mode, ExportWorkerCount(workers), out, status);
         if (written != ExportStatus::Ok) return written;
     } else {
         CsvRowMaker rows(ctx.BoxTable, mode);

@@ -14,11 +14,14 @@ namespace zt {
 // stored sample of TestFileName, sample after sample, box after box.
 //
 // With `all`, each stored sample is read once for all boxes and the rows go out as they
-// are made, so that memory stays flat however large the test; the status sink gets the
+// are made, so that memory stays flat however large the test. They are made on
+// `workers` threads (0: as many as the machine offers, up to kMaxExportWorkers), which
+// changes none of the bytes. The status sink gets the
 // progress as the text export gives it. The context is not changed. The file is
 // replaced only when it has been written completely; an existing file that is not
 // writable is refused. The status sink gets "处理文本结束." when all went well.
 [[nodiscard]] ExportStatus ExportCsv(const AppContext& ctx, const QString& path,
-                                     DisplayModeCode mode, bool all, const StatusSink& status = {});
+                                     DisplayModeCode mode, bool all, const StatusSink& status = {},
+                                     int workers = 0);
 
 }  // namespace zt

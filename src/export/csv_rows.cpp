@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "compute/alarm.h"
 #include "compute/rosette.h"
@@ -97,15 +100,42 @@ void AppendInt(QByteArray& out, int v) {
     out.append(text, end - text);
 }
 
+// The bytes a row may take behind its fixed pieces: the value, the state, the line end.
+constexpr qsizetype kValueAndStateRoom = kCsvNumberCapacity + 16 + 2;
+
+char* Put(char* out, const QByteArray& piece) {
+    std::memcpy(out, piece.constData(), static_cast<size_t>(piece.size()));
+    return out + piece.size();
+}
+
 // The value of a row and what follows it; a value that came out beyond the float range
 // has none, and says so.
-void AppendValueAndRest(QByteArray& out, float value, CsvState state, const QByteArray& unit) {
+char* PutValueAndRest(char* out, float value, CsvState state, const QByteArray& unit) {
     if (HasValue(state) && !std::isfinite(value)) state = CsvState::OutOfRange;
-    if (HasValue(state)) AppendCsvNumber(out, value);
-    out.append(unit);
+    if (HasValue(state)) out = WriteCsvNumber(value, out);
+    out = Put(out, unit);
     const std::string_view name = CsvStateName(state);
-    out.append(name.data(), static_cast<qsizetype>(name.size()));
-    out.append(kLineEnd);
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    std::memcpy(out, kLineEnd, 2);
+    return out + 2;
+}
+
+// One row of `pieces` and a value, written through a pointer into room made once: a
+// CSV of a large test has ten million rows, and appending their pieces one by one
+// took most of its time.
+void AppendRow(QByteArray& out, std::initializer_list<const QByteArray*> pieces, float value,
+               CsvState state, const QByteArray& unit) {
+    qsizetype room = unit.size() + kValueAndStateRoom;
+    for (const QByteArray* piece : pieces)
+        room += piece->size();
+    const qsizetype at = out.size();
+    out.resize(at + room);
+    char* p = out.data() + at;
+    for (const QByteArray* piece : pieces)
+        p = Put(p, *piece);
+    p = PutValueAndRest(p, value, state, unit);
+    out.resize(p - out.constData());
 }
 
 }  // namespace
@@ -153,14 +183,12 @@ void AppendCsvField(QByteArray& out, std::string_view utf8) {
     out.append('"');
 }
 
-void AppendCsvNumber(QByteArray& out, float value) {
-    char text[64];
+char* WriteCsvNumber(float value, char* out) {
     const float magnitude = std::fabs(value);
     const bool plain = value == 0 || (magnitude >= 1e-4f && magnitude < 1e15f);
-    const auto end = std::to_chars(text, text + sizeof text, value,
-                                   plain ? std::chars_format::fixed : std::chars_format::scientific)
-                         .ptr;
-    out.append(text, end - text);
+    return std::to_chars(out, out + kCsvNumberCapacity, value,
+                         plain ? std::chars_format::fixed : std::chars_format::scientific)
+        .ptr;
 }
 
 QString CsvNoteText(const NoteText& note) {
@@ -176,6 +204,7 @@ CsvRowMaker::CsvRowMaker(const BoxRecords& table, DisplayModeCode mode)
                                                                : "strain";
     values_.reserve(table.size());
     points_.resize(table.size());
+    rosettes_.resize(table.size());
     for (size_t b = 0; b < table.size(); ++b) {
         const BoxParams& box = table[b];
         values_.emplace_back(box);
@@ -194,6 +223,20 @@ CsvRowMaker::CsvRowMaker(const BoxRecords& table, DisplayModeCode mode)
             c.unit.append(',');
             points_[b].push_back(std::move(c));
         }
+        for (int k = 0; k < kRosetteGroups; ++k) {
+            const int type = box.RosetteType[static_cast<size_t>(k)];
+            if (!IsRosetteType(type)) continue;
+            RosetteColumns g{k, type, "R"};
+            AppendInt(g.groupToType, k + 1);
+            g.groupToType.append(',');
+            AppendText(g.groupToType, RosetteTypeName(type));
+            g.groupToType.append(',');
+            rosettes_[b].push_back(std::move(g));
+        }
+    }
+    for (const RosetteQuantity& q : kRosetteQuantities) {
+        quantityNames_.push_back(QByteArray(q.name) + ',');
+        quantityUnits_.push_back(',' + QByteArray(q.unit) + ',');
     }
 }
 
@@ -240,29 +283,21 @@ void CsvRowMaker::AppendPoints(QByteArray& out, int box, const SampleBlock& bloc
             value = values.Strain(block, c.point);
         if (HasValue(state) && mode_ == DisplayModeCode::Stress)
             value = values.Stress(block, c.point);
-        out.append(prefix_).append(c.pointToQuantity);
-        AppendValueAndRest(out, value, state, c.unit);
+        AppendRow(out, {&prefix_, &c.pointToQuantity}, value, state, c.unit);
     }
 }
 
 void CsvRowMaker::AppendRosettes(QByteArray& out, int box, const SampleBlock& block) {
-    const BoxParams& params = table_[static_cast<size_t>(box)];
-    for (int k = 0; k < kRosetteGroups; ++k) {
-        const int type = params.RosetteType[static_cast<size_t>(k)];
-        if (!IsRosetteType(type)) continue;
-        const FullRosetteResult full = ComputeFullRosette(params, block, k);
-        const CsvState state = StateOfRosette(params, block, k, full.Result.Valid);
-        QByteArray group = prefix_;
-        group.append('R');
-        AppendInt(group, k + 1);
-        group.append(',');
-        AppendText(group, RosetteTypeName(type));
-        group.append(',');
-        for (const RosetteQuantity& q : kRosetteQuantities) {
-            if (type == 1 && !q.typeOne) continue;
-            out.append(group).append(q.name).append(',');
-            AppendValueAndRest(out, q.value(full), state,
-                               QByteArray(",") + q.unit + QByteArray(","));
+    const auto b = static_cast<size_t>(box);
+    const BoxParams& params = table_[b];
+    for (const RosetteColumns& g : rosettes_[b]) {
+        const FullRosetteResult full = ComputeFullRosette(params, block, g.group);
+        const CsvState state = StateOfRosette(params, block, g.group, full.Result.Valid);
+        for (size_t q = 0; q < std::size(kRosetteQuantities); ++q) {
+            const RosetteQuantity& quantity = kRosetteQuantities[q];
+            if (g.type == 1 && !quantity.typeOne) continue;
+            AppendRow(out, {&prefix_, &g.groupToType, &quantityNames_[q]}, quantity.value(full),
+                      state, quantityUnits_[q]);
         }
     }
 }

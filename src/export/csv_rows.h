@@ -39,8 +39,10 @@ enum class CsvState {
 // quote or a line end.
 void AppendCsvField(QByteArray& out, std::string_view utf8);
 // A float in full (the shortest digits that read back as the same float), dot decimal,
-// no exponent between 1e-4 and 1e15.
-void AppendCsvNumber(QByteArray& out, float value);
+// no exponent between 1e-4 and 1e15, written at `out`, which has room for
+// kCsvNumberCapacity bytes; returns its end.
+inline constexpr int kCsvNumberCapacity = 64;
+[[nodiscard]] char* WriteCsvNumber(float value, char* out);
 // The note of a block for the CSV: up to a NUL, without the bytes that are no GBK
 // character (half a character cut off by the field's width), blanks trimmed.
 [[nodiscard]] QString CsvNoteText(const NoteText& note);
@@ -63,14 +65,22 @@ class CsvRowMaker {
         QByteArray pointToQuantity;  // "3,1- 3,strain,"
         QByteArray unit;             // ",με,"
     };
+    struct RosetteColumns {
+        int group = 0;
+        int type = 0;
+        QByteArray groupToType;  // "R1,三片直角,"
+    };
     void AppendPrefix(int sample, int box, const SampleBlock& block);
     void AppendPoints(QByteArray& out, int box, const SampleBlock& block);
     void AppendRosettes(QByteArray& out, int box, const SampleBlock& block);
 
     const BoxRecords& table_;
     DisplayModeCode mode_;
-    std::vector<BoxPointValues> values_;             // one per record of the table
-    std::vector<std::vector<PointColumns>> points_;  // per record, its listed points
+    std::vector<BoxPointValues> values_;                 // one per record of the table
+    std::vector<std::vector<PointColumns>> points_;      // per record, its listed points
+    std::vector<std::vector<RosetteColumns>> rosettes_;  // per record, its defined groups
+    std::vector<QByteArray> quantityNames_;              // "eps1," of each rosette quantity
+    std::vector<QByteArray> quantityUnits_;              // ",με," of each rosette quantity
     OleDateWriter dates_;
     QByteArray prefix_;  // "sample,time,note,box," of the block in hand
     double lastTime_ = -1;

@@ -12,6 +12,9 @@ namespace zt {
 namespace {
 
 constexpr qsizetype kPieceSize = 1 << 20;
+// Blocks of at least this size (the made runs of a CSV) are written as they are: a copy
+// into the pending piece would cost as much as the write itself.
+constexpr qsizetype kDirectSize = 1 << 18;
 constexpr qint64 kWriteBackSize = 2 << 20;
 
 }  // namespace
@@ -45,8 +48,7 @@ bool ExportFile::Open() {
 
 void ExportFile::Append(const QByteArray& bytes) {
     size_ += bytes.size();
-    if (bytes.size() >= kPieceSize) {
-        // Large blocks (the lines of a box) go out as they are, without a copy.
+    if (bytes.size() >= kDirectSize) {
         Flush();
         if (ok_) ok_ = file_.write(bytes) == bytes.size();
         StartWriteBack(bytes.size());

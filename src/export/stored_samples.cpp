@@ -20,25 +20,4 @@ ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
     });
 }
 
-ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& visit,
-                                 const StatusSink& status) {
-    AppContext sample = ctx;
-    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    ProgressReporter progress(status, ctx.SampleCount);
-    return ForEachStoredRun(
-        ctx,
-        [&](int first, int count, const std::vector<SampleBlock>& blocks) {
-            // The reader has checked that the working list addresses SampleBlocks.
-            for (int k = 0; k < count; ++k) {
-                for (size_t i = 0; i < n; ++i)
-                    sample.SampleBlocks[static_cast<size_t>(WorkingBox(ctx, static_cast<int>(i)))] =
-                        blocks[static_cast<size_t>(k) * n + i];
-                const ExportStatus visited = visit(sample, first + k);
-                if (visited != ExportStatus::Ok) return visited;
-            }
-            return ExportStatus::Ok;
-        },
-        progress);
-}
-
 }  // namespace zt

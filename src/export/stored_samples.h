@@ -32,10 +32,6 @@ template <typename Visit>
 using RunVisitor =
     std::function<ExportStatus(int first, int count, const std::vector<SampleBlock>& blocks)>;
 
-// Handed each stored sample s in turn: `sample` is a copy of the application's context
-// whose SampleBlocks hold sample s. A result other than Ok ends the walk.
-using SampleVisitor = std::function<ExportStatus(const AppContext& sample, int s)>;
-
 // Reads stored samples 1..SampleCount of TestFileName in order, in runs of kSampleRun,
 // each once for all the working boxes, and reports the progress of the samples of a run
 // once it has been visited. The context itself is not touched, so its SampleBlocks
@@ -43,8 +39,5 @@ using SampleVisitor = std::function<ExportStatus(const AppContext& sample, int s
 // an export must not repeat the previous sample in its place.
 [[nodiscard]] ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
                                             ProgressReporter& progress);
-// The same walk, sample by sample.
-[[nodiscard]] ExportStatus ForEachStoredSample(const AppContext& ctx, const SampleVisitor& visit,
-                                               const StatusSink& status);
 
 }  // namespace zt

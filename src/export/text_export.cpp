@@ -4,6 +4,7 @@
 
 #include "box_places.h"
 #include "export_file.h"
+#include "parallel_runs.h"
 #include "text_lines.h"
 
 namespace zt {
@@ -25,34 +26,38 @@ void WriteSampleOnShow(const AppContext& ctx, DisplayModeCode mode, ExportFile& 
 // first line of each box, which holds for the large tests of timed sampling (their notes
 // keep their shape) and spares a walk; when a box has lines of another size, they are
 // measured in a walk of their own and all written again.
-ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, ExportFile& out,
-                             const StatusSink& status) {
+ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, int workers,
+                             ExportFile& out, const StatusSink& status) {
     ProgressReporter progress(status, ctx.SampleCount);
+    const LineMakers newMaker = [&] {
+        return std::make_unique<TextLineMaker>(ctx.BoxTable, mode, ctx.DotString);
+    };
     bool unsteady = false;
-    {
-        TextLineMaker lines(ctx.BoxTable, mode, ctx.DotString);
-        const ExportStatus written = WriteBoxes(ctx, lines, out, progress, nullptr, unsteady);
-        if (!unsteady) return written;
-    }
-    TextLineMaker lines(ctx.BoxTable, mode, ctx.DotString);
+    const ExportStatus written =
+        WriteBoxes(ctx, newMaker, workers, out, progress, nullptr, unsteady);
+    if (!unsteady) return written;
+    std::unique_ptr<TextLineMaker> measuring = newMaker();
     std::vector<qint64> sizes;
-    const ExportStatus measured = MeasureBoxes(ctx, lines, sizes);
+    const ExportStatus measured = MeasureBoxes(ctx, *measuring, sizes);
     if (measured != ExportStatus::Ok) return measured;
-    lines.Rewind();
-    return WriteBoxes(ctx, lines, out, progress, &sizes, unsteady);
+    // The first worker goes on with the maker that has met the notes in the file's order.
+    measuring->Rewind();
+    const LineMakers goOn = [&] { return measuring ? std::move(measuring) : newMaker(); };
+    return WriteBoxes(ctx, goOn, workers, out, progress, &sizes, unsteady);
 }
 
 }  // namespace
 
 ExportStatus ExportText(const AppContext& ctx, const QString& path, DisplayModeCode mode, bool all,
-                        const StatusSink& status) {
+                        const StatusSink& status, int workers) {
     if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
     if (!MayReplace(path)) return ExportStatus::WriteFailed;
     ExportFile out(path);
     if (!out.Open()) return ExportStatus::WriteFailed;
     out.Append(TextHeadLine());
     if (all) {
-        const ExportStatus written = WriteAllSamples(ctx, mode, out, status);
+        const ExportStatus written =
+            WriteAllSamples(ctx, mode, ExportWorkerCount(workers), out, status);
         if (written != ExportStatus::Ok) return written;
     } else {
         WriteSampleOnShow(ctx, mode, out);

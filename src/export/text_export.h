@@ -16,11 +16,13 @@ namespace zt {
 //
 // With `all`, each stored sample is read once for all boxes; the status sink gets the
 // progress after each, and the file receives exactly the bytes of a box-by-box walk.
+// The lines are made on `workers` threads (0: as many as the machine offers, up to
+// kMaxExportWorkers); the bytes are the same for any number of them.
 // The context is not changed: SampleBlocks still hold the sample on show. The file is
 // replaced only when it has been written completely; an existing file that is not
 // writable is refused. The status sink gets "处理文本结束." when all went well.
 [[nodiscard]] ExportStatus ExportText(const AppContext& ctx, const QString& path,
-                                      DisplayModeCode mode, bool all,
-                                      const StatusSink& status = {});
+                                      DisplayModeCode mode, bool all, const StatusSink& status = {},
+                                      int workers = 0);
 
 }  // namespace zt

@@ -5,7 +5,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "parallel_runs.h"
 
 namespace zt {
 namespace {
@@ -125,10 +131,10 @@ bool MemberReadsBack(unzFile zip, bool xml) {
     return inflated && (!xml || document.Complete());
 }
 
-}  // namespace
-
-bool WorkbookReadsBack(const QString& path) {
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+// The names of the workbook's members, in the order of the archive; false when the
+// archive cannot be listed.
+bool MemberNames(const QByteArray& path, std::vector<QByteArray>& names) {
+    unzFile zip = unzOpen64(path.constData());
     if (!zip) return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
     while (ok) {
@@ -136,14 +142,43 @@ bool WorkbookReadsBack(const QString& path) {
         unz_file_info64 info{};
         ok = unzGetCurrentFileInfo64(zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr,
                                      0) == UNZ_OK;
-        const QByteArray member(name.data());
-        ok = ok && MemberReadsBack(zip, member.endsWith(".xml") || member.endsWith(".rels"));
         if (!ok) break;
+        names.emplace_back(name.data());
         const int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
         ok = next == UNZ_OK;
     }
     unzClose(zip);
+    return ok;
+}
+
+}  // namespace
+
+bool WorkbookReadsBack(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    std::vector<QByteArray> names;
+    if (!MemberNames(file, names)) return false;
+    // Each sheet of a large workbook takes a second or more to inflate and parse: the
+    // members are read back side by side, each reader with the archive open on its own.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    const auto readMembers = [&] {
+        unzFile zip = unzOpen64(file.constData());
+        if (!zip) ok = false;
+        for (size_t i = next++; ok && i < names.size(); i = next++) {
+            const QByteArray& member = names[i];
+            if (unzLocateFile(zip, member.constData(), 1) != UNZ_OK ||
+                !MemberReadsBack(zip, member.endsWith(".xml") || member.endsWith(".rels")))
+                ok = false;
+        }
+        if (zip) unzClose(zip);
+    };
+    std::vector<std::thread> readers;
+    const size_t count = std::min(names.size(), static_cast<size_t>(ExportWorkerCount(0)));
+    for (size_t i = 0; i < count; ++i)
+        readers.emplace_back(readMembers);
+    for (std::thread& r : readers)
+        r.join();
     return ok;
 }
 

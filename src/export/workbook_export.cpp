@@ -13,7 +13,7 @@
 
 #include "export_file.h"
 #include "leftover_parts.h"
-#include "stored_samples.h"
+#include "parallel_runs.h"
 #include "workbook_check.h"
 #include "workbook_rows.h"
 
@@ -119,14 +119,36 @@ class NumberFormats {
     QHash<QString, lxw_format*> formats_;
 };
 
+// The format of each column as the row before had it: a column keeps its format from row
+// to row, which spares a look-up for most of the millions of cells.
+class ColumnFormats {
+  public:
+    explicit ColumnFormats(NumberFormats& formats) : formats_(formats) {}
+
+    [[nodiscard]] lxw_format* For(size_t column, const QString& code) {
+        if (column >= last_.size()) last_.resize(column + 1);
+        Last& last = last_[column];
+        if (!last.format || last.code != code) last = {code, formats_.For(code)};
+        return last.format;
+    }
+
+  private:
+    struct Last {
+        QString code;
+        lxw_format* format = nullptr;
+    };
+    NumberFormats& formats_;
+    std::vector<Last> last_;
+};
+
 bool WriteRow(lxw_worksheet* sheet, lxw_row_t row, const WorkbookRow& cells,
-              NumberFormats& formats) {
+              ColumnFormats& formats) {
     for (size_t c = 0; c < cells.size(); ++c) {
         const WorkbookCell& cell = cells[c];
         const auto col = static_cast<lxw_col_t>(c);
         lxw_error written = LXW_NO_ERROR;
         if (cell.IsNumber()) {
-            lxw_format* format = formats.For(cell.format);
+            lxw_format* format = formats.For(c, cell.format);
             if (!format) return false;
             written = worksheet_write_number(sheet, row, col, cell.number, format);
         } else if (!cell.text.isEmpty()) {  // an empty cell is not written at all
@@ -159,13 +181,16 @@ WorkbookRow HeadOf(int box, const BoxParams& params, bool rosettes) {
     return TextRow(HasRosetteSheet(params) ? RosetteSheetHead(params) : QStringList());
 }
 
-WorkbookRow RowOf(const AppContext& sample, int box, bool rosettes, DisplayModeCode mode) {
-    const auto b = static_cast<size_t>(box);
-    const BoxParams& params = sample.BoxTable[b];
-    if (!rosettes) return PointSheetRow(params, sample.SampleBlocks[b], mode, sample.DotString);
-    return HasRosetteSheet(params) ? RosetteSheetRow(box, params, sample.SampleBlocks[b])
-                                   : WorkbookRow();
+WorkbookRow RowOf(const BoxParams& params, int box, const SampleBlock& block, bool rosettes,
+                  DisplayModeCode mode, const QString& dotString) {
+    if (!rosettes) return PointSheetRow(params, block, mode, dotString);
+    return HasRosetteSheet(params) ? RosetteSheetRow(box, params, block) : WorkbookRow();
 }
+
+// The rows of a run of samples, sample after sample, each sample's in the order of the
+// sheets: made by the workers, written by the calling thread.
+using RunRows = std::vector<WorkbookRow>;
+struct RowMaker {};  // the rows need nothing a worker would keep
 
 ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayModeCode mode,
                           const StatusSink& status) {
@@ -178,28 +203,41 @@ ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayMode
         return ExportStatus::WriteFailed;
     const bool rosettes = mode == DisplayModeCode::Rosettes;
     NumberFormats formats(book);
+    ColumnFormats heads(formats);
     std::vector<lxw_worksheet*> sheets;
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int box = WorkingBox(ctx, i);
         lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(box).toUtf8().constData());
         if (!sheet || !SetWidths(sheet, rosettes) ||
             !WriteRow(sheet, 0, HeadOf(box, ctx.BoxTable[static_cast<size_t>(box)], rosettes),
-                      formats))
+                      heads))
             return ExportStatus::WriteFailed;
         sheets.push_back(sheet);
     }
     // Rows go out in order within each sheet, which is all the constant-memory writer
-    // asks for: every sample is read once and lands in all sheets.
-    return ForEachStoredSample(
-        ctx,
-        [&](const AppContext& sample, int s) {
-            for (int i = 0; i < sample.WorkingBoxCount; ++i)
-                if (!WriteRow(sheets[static_cast<size_t>(i)], static_cast<lxw_row_t>(s),
-                              RowOf(sample, WorkingBox(sample, i), rosettes, mode), formats))
-                    return ExportStatus::WriteFailed;
-            return ExportStatus::Ok;
-        },
-        status);
+    // asks for: every sample is read once and lands in all sheets. The cells are made
+    // on worker threads; the writer takes them on this one.
+    ColumnFormats columns(formats);
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    const auto make = [&](RowMaker&, int, int, const std::vector<SampleBlock>& blocks,
+                          RunRows& rows) {
+        rows.resize(blocks.size());
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            const int box = WorkingBox(ctx, static_cast<int>(k % n));
+            rows[k] = RowOf(ctx.BoxTable[static_cast<size_t>(box)], box, blocks[k], rosettes, mode,
+                            ctx.DotString);
+        }
+        return ExportStatus::Ok;
+    };
+    const auto take = [&](int first, int, RunRows& rows) {
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (!WriteRow(sheets[k % n], static_cast<lxw_row_t>(first + k / n), rows[k], columns))
+                return ExportStatus::WriteFailed;
+        return ExportStatus::Ok;
+    };
+    ProgressReporter progress(status, ctx.SampleCount);
+    ParallelRuns<RowMaker, RunRows> runs(ctx, ExportWorkerCount(0));
+    return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // 9 December 2025), and the lines of what the exports write.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <array>
@@ -15,8 +16,10 @@
 #include "compute/date_format.h"
 #include "compute/point_values.h"
 #include "export/export_fields.h"
+#include "export/export_file.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
+#include "model/byte_io.h"
 #include "model/test_file.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -61,6 +64,31 @@ inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hoo
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
     return StoreTest(ctx, path, passes, [](AppContext&, int) {});
+}
+
+// Stores `count` passes in one write (AppendSample would flush each to the disk); the
+// hook changes each pass after FillPass.
+template <typename Hook>
+inline bool StorePasses(AppContext& ctx, const QString& path, int count, Hook hook) {
+    ctx.TestFileName = path;
+    ctx.AppState = AppStateCode::Browsing;
+    // A new file: the header writer keeps whatever an old one holds behind its header.
+    QFile::remove(path);
+    if (!CreateTestHeader(ctx, path)) return false;
+    QByteArray bytes;
+    ByteWriter out(bytes);
+    for (int n = 1; n <= count; ++n) {
+        FillPass(ctx, n, QString());
+        hook(ctx, n);
+        for (int i = 0; i < ctx.WorkingBoxCount; ++i)
+            WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(WorkingBox(ctx, i))]);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) return false;
+    file.close();
+    ctx.SampleCount = static_cast<int16_t>(count);
+    ctx.CurrentSampleNo = count;
+    return CreateTestHeader(ctx, path);
 }
 
 // Rosette group k of a box: its type and the 1-based points of its first three gauges.

@@ -15,7 +15,6 @@
 #include "export/text_export.h"
 #include "export/text_lines.h"
 #include "export_fixture.h"
-#include "model/byte_io.h"
 
 namespace zt {
 namespace {
@@ -44,31 +43,6 @@ QString LongerLateNote(int jh, int n) {
 // Box 0 has a shorter note in the last passes than before.
 QString ShorterLateNote(int jh, int n) {
     return jh == 0 && n < kPasses - 3 ? QStringLiteral("加载%1").arg(n) : SteadyNote(jh, n);
-}
-
-// Stores `count` passes in one write (AppendSample would flush each to the disk); the
-// hook changes each pass after FillPass.
-template <typename Hook>
-bool StorePasses(AppContext& ctx, const QString& path, int count, Hook hook) {
-    ctx.TestFileName = path;
-    ctx.AppState = AppStateCode::Browsing;
-    // A new file: the header writer keeps whatever an old one holds behind its header.
-    QFile::remove(path);
-    if (!CreateTestHeader(ctx, path)) return false;
-    QByteArray bytes;
-    ByteWriter out(bytes);
-    for (int n = 1; n <= count; ++n) {
-        FillPass(ctx, n, QString());
-        hook(ctx, n);
-        for (int i = 0; i < ctx.WorkingBoxCount; ++i)
-            WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(WorkingBox(ctx, i))]);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) return false;
-    file.close();
-    ctx.SampleCount = static_cast<int16_t>(count);
-    ctx.CurrentSampleNo = count;
-    return CreateTestHeader(ctx, path);
 }
 
 // kPasses passes with the notes of `note`, overflows in box 0, fractions in box 15.

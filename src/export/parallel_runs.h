@@ -1,0 +1,165 @@
+#pragma once
+// The walk over the stored samples that the large exports share when their lines may be
+// made on several threads: each run of samples is read and made into bytes by whichever
+// worker is free, and the made runs are handed back on the calling thread in the order
+// of the file, so that what is written does not depend on the number of workers.
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "export_progress.h"
+#include "model/app_context.h"
+#include "model/test_file.h"
+#include "stored_samples.h"
+
+namespace zt {
+
+// The workers of an export when the caller leaves the choice to it: the processors the
+// machine offers, no more than this. Beyond it the writing of the file, which stays on
+// one thread, is what takes the time.
+inline constexpr int kMaxExportWorkers = 8;
+
+// The workers to use for `asked` (0: let the export choose); at least one.
+[[nodiscard]] int ExportWorkerCount(int asked);
+
+// Makes runs of stored samples into outputs of type Made with one Maker per worker
+// (made by newMaker on the calling thread) and hands each to take(first, count, made) in
+// the order of the runs. make(maker, first, count, blocks, made) fills `made` from the
+// blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result
+// other than Ok from either ends the walk and is returned. With one worker everything
+// happens on the calling thread. At most two runs per worker wait to be taken, so that
+// memory stays flat however large the test. The progress is reported after each run
+// has been taken.
+template <typename Maker, typename Made>
+class ParallelRuns {
+  public:
+    using MakeRun = std::function<ExportStatus(Maker&, int first, int count,
+                                               const std::vector<SampleBlock>& blocks, Made&)>;
+    using TakeRun = std::function<ExportStatus(int first, int count, Made&)>;
+
+    ParallelRuns(const AppContext& ctx, int workers) : ctx_(ctx), workers_(workers) {}
+
+    [[nodiscard]] ExportStatus Walk(const std::function<std::unique_ptr<Maker>()>& newMaker,
+                                    const MakeRun& make, const TakeRun& take,
+                                    ProgressReporter& progress);
+
+  private:
+    struct Slot {
+        Made made{};
+        ExportStatus status = ExportStatus::Ok;
+        bool ready = false;
+    };
+
+    [[nodiscard]] int RunCount() const { return (ctx_.SampleCount + kSampleRun - 1) / kSampleRun; }
+    [[nodiscard]] int FirstOf(int run) const { return 1 + run * kSampleRun; }
+    [[nodiscard]] int CountOf(int run) const {
+        return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
+    }
+    void Work(Maker& maker, const MakeRun& make);
+    // Waits for the next run, takes it and frees its slot.
+    [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
+
+    const AppContext& ctx_;
+    int workers_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable made_;   // a slot has been filled: for the calling thread
+    std::condition_variable freed_;  // a slot has been taken, or the walk ends: for the workers
+    int nextRun_ = 0;                // the next run a worker takes up
+    int taken_ = 0;                  // runs handed back so far
+    bool stop_ = false;
+};
+
+template <typename Maker, typename Made>
+ExportStatus ParallelRuns<Maker, Made>::Walk(
+    const std::function<std::unique_ptr<Maker>()>& newMaker, const MakeRun& make,
+    const TakeRun& take, ProgressReporter& progress) {
+    if (workers_ <= 1) {
+        const std::unique_ptr<Maker> maker = newMaker();
+        Made made{};
+        return ForEachStoredRun(
+            ctx_,
+            [&](int first, int count, const std::vector<SampleBlock>& blocks) {
+                const ExportStatus status = make(*maker, first, count, blocks, made);
+                return status != ExportStatus::Ok ? status : take(first, count, made);
+            },
+            progress);
+    }
+    slots_.resize(static_cast<size_t>(2 * workers_));
+    std::vector<std::unique_ptr<Maker>> makers;
+    for (int i = 0; i < workers_; ++i)
+        makers.push_back(newMaker());
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers_; ++i)
+        threads.emplace_back(
+            [this, &make, maker = makers[static_cast<size_t>(i)].get()] { Work(*maker, make); });
+    ExportStatus status = ExportStatus::Ok;
+    for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
+        status = TakeNext(run, take);
+        for (int s = FirstOf(run); status == ExportStatus::Ok && s < FirstOf(run) + CountOf(run);
+             ++s)
+            progress.After(s);
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    freed_.notify_all();
+    for (std::thread& t : threads)
+        t.join();
+    return status;
+}
+
+template <typename Maker, typename Made>
+void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
+    SampleRunReader reader(ctx_, ctx_.TestFileName);
+    std::vector<SampleBlock> blocks;
+    for (;;) {
+        int run = 0;
+        {
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock, [&] {
+                return stop_ || nextRun_ >= RunCount() ||
+                       nextRun_ < taken_ + static_cast<int>(slots_.size());
+            });
+            if (stop_ || nextRun_ >= RunCount()) return;
+            run = nextRun_++;
+        }
+        // The slot is this worker's alone until it is marked ready: the run it held
+        // before has been taken.
+        Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
+        ExportStatus status = ExportStatus::ReadFailed;
+        if (reader.Read(FirstOf(run), CountOf(run), blocks) == SampleReadStatus::Ok)
+            status = make(maker, FirstOf(run), CountOf(run), blocks, slot.made);
+        {
+            const std::lock_guard lock(mutex_);
+            slot.status = status;
+            slot.ready = true;
+        }
+        made_.notify_one();
+    }
+}
+
+template <typename Maker, typename Made>
+ExportStatus ParallelRuns<Maker, Made>::TakeNext(int run, const TakeRun& take) {
+    Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
+    {
+        std::unique_lock lock(mutex_);
+        made_.wait(lock, [&] { return slot.ready; });
+    }
+    ExportStatus status = slot.status;
+    if (status == ExportStatus::Ok) status = take(FirstOf(run), CountOf(run), slot.made);
+    {
+        const std::lock_guard lock(mutex_);
+        slot.ready = false;
+        taken_ = run + 1;
+    }
+    freed_.notify_one();
+    return status;
+}
+
+}  // namespace zt

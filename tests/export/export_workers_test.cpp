@@ -1,0 +1,101 @@
+// The text and CSV exports make their lines on worker threads and write them in the
+// order of the file: whatever the number of workers, the bytes must be those of one
+// worker, on a test whose notes and readings change from pass to pass, and a test file
+// that fails in the middle must fail the export however many workers are reading it.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "export/csv_export.h"
+#include "export/stored_samples.h"
+#include "export/text_export.h"
+#include "export_fixture.h"
+
+namespace zt {
+namespace {
+
+using namespace zt::testing;
+using Mode = DisplayModeCode;
+
+// More runs than the workers have slots, the last one short.
+constexpr int kPasses = 23 * kSampleRun + 29;
+
+// Timed sampling's numbered notes on most boxes; box 7 has Chinese notes of changing
+// length, which make the text export measure its lines first. Readings differ on every
+// pass and point, with fractions, negatives, halves, overflows and a NaN.
+bool StoreVariedTest(AppContext& ctx, const QString& path) {
+    SetUpBoxes(ctx, {0, 3, 7, 12, 15});
+    DefineRosette(ctx.BoxTable[3], 0, 2, {1, 2, 3});
+    DefineRosette(ctx.BoxTable[12], 4, 4, {5, 6, 7});
+    ctx.BoxTable[15].Unbalanced[8] = 1;
+    ctx.BoxTable[0].AlarmMode[1] = 1;
+    ctx.BoxTable[0].AlarmLimit[1] = 2000;
+    return StorePasses(ctx, path, kPasses, [](AppContext& c, int n) {
+        for (int i = 0; i < c.WorkingBoxCount; ++i) {
+            const int jh = WorkingBox(c, i);
+            SampleBlock& b = c.SampleBlocks[static_cast<size_t>(jh)];
+            b.SampleNote.setText(jh == 7 ? QString(n % 4 + 1, u'级') + QString::number(n)
+                                         : QStringLiteral("定时采样-%1").arg(n));
+            for (int j = 0; j < kBoxPoints; ++j)
+                b.Readings[static_cast<size_t>(j)] =
+                    static_cast<float>((n * 37 + j * 1013 + jh * 71) % 20000 - 10000) / 8;
+        }
+        if (n % 97 == 0) c.SampleBlocks[0].Readings[2] = kOverflowMark;
+        if (n == kPasses / 2) c.SampleBlocks[15].Readings[5] = std::nanf("");
+    });
+}
+
+class ExportWorkersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(StoreVariedTest(ctx_, dir_.filePath("varied.TST")));
+        ctx_.DotString = QStringLiteral("0.000");
+    }
+    [[nodiscard]] QByteArray Exported(bool csv, Mode mode, int workers) {
+        const QString out = dir_.filePath(csv ? "varied.csv" : "varied.TXT");
+        const ExportStatus status = csv ? ExportCsv(ctx_, out, mode, true, {}, workers)
+                                        : ExportText(ctx_, out, mode, true, {}, workers);
+        return status == ExportStatus::Ok ? FileBytes(out) : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    AppContext ctx_;
+};
+
+TEST_F(ExportWorkersTest, AnyNumberOfWorkersWritesTheBytesOfOne) {
+    for (const bool csv : {false, true}) {
+        for (const Mode mode : {Mode::Strain, Mode::Stress, Mode::Measured, Mode::Rosettes}) {
+            const QByteArray one = Exported(csv, mode, 1);
+            ASSERT_GT(one.size(), kPasses * 100) << csv << static_cast<int>(mode);
+            for (const int workers : {2, 3, 8})
+                EXPECT_TRUE(Exported(csv, mode, workers) == one)
+                    << (csv ? "CSV" : "text") << ", mode " << static_cast<int>(mode) << ", "
+                    << workers << " workers";
+        }
+    }
+}
+
+// The file loses its last passes after the header was written: every worker count
+// reports the read failure, and the earlier export stays as it was.
+TEST_F(ExportWorkersTest, ATestCutShortFailsWithAnyNumberOfWorkers) {
+    const QByteArray text = Exported(false, Mode::Strain, 1);
+    const QByteArray csv = Exported(true, Mode::Strain, 1);
+    QFile file(ctx_.TestFileName);
+    ASSERT_TRUE(file.resize(file.size() - 3 * kSampleRun * ctx_.WorkingBoxCount * 100));
+    for (const int workers : {1, 4}) {
+        EXPECT_EQ(ExportText(ctx_, dir_.filePath("varied.TXT"), Mode::Strain, true, {}, workers),
+                  ExportStatus::ReadFailed)
+            << workers;
+        EXPECT_EQ(ExportCsv(ctx_, dir_.filePath("varied.csv"), Mode::Strain, true, {}, workers),
+                  ExportStatus::ReadFailed)
+            << workers;
+    }
+    EXPECT_TRUE(FileBytes(dir_.filePath("varied.TXT")) == text);
+    EXPECT_TRUE(FileBytes(dir_.filePath("varied.csv")) == csv);
+}
+
+}  // namespace
+}  // namespace zt
