@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         zt::SpokenLanguage(zt::LanguageOfSetting(settings.Language()), QLocale::system()));
     auto clock = zt::MakeRealClock();
     zt::MainServices services{settings, *clock};
-    services.makeTransport = [&settings]() -> std::unique_ptr<zt::Transport> {
+    services.makeTransport = [&settings](zt::Clock&) -> std::unique_ptr<zt::Transport> {
         return std::make_unique<zt::SerialTransport>(
             [&settings](int n) { return DeviceOnWindowThread(settings, n); });
     };

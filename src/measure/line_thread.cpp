@@ -61,10 +61,10 @@ void LineThread::Start(const TransportFactory& makeTransport, const ClockFactory
     thread_->start();
     RunOnLine(
         [&] {
-            ownTransport_ = makeTransport();
             ownClock_ = makeClock();
-            transport_ = ownTransport_.get();
             clock_ = ownClock_.get();
+            ownTransport_ = makeTransport(*clock_);
+            transport_ = ownTransport_.get();
             link_ = std::make_unique<SerialLink>(*transport_, *clock_, lineCtx_);
         },
         Qt::BlockingQueuedConnection);

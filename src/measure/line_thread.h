@@ -34,7 +34,8 @@ class Transport;
 class LineThread : public QObject {
     Q_OBJECT
   public:
-    using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+    // Made on the line thread, after the line's clock: a simulated line paces itself on it.
+    using TransportFactory = std::function<std::unique_ptr<Transport>(Clock& lineClock)>;
     using ClockFactory = std::function<std::unique_ptr<Clock>()>;
     using PanelSource = std::function<OperatorPanel*()>;
     using Operation = std::function<void(BoxSession&)>;

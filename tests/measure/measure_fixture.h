@@ -13,6 +13,7 @@
 #include "link/virtual_clock.h"
 #include "measure/box_session.h"
 #include "measure/discovery.h"
+#include "measure/test_file_writer.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
@@ -74,6 +75,9 @@ class MeasureFixture : public ::testing::Test {
             b.Status = -1;
         ASSERT_TRUE(OpenLink(link, panel));
     }
+
+    // The lock of the test's file goes with its folder.
+    void TearDown() override { ReleaseTestFile(); }
 
     // Boxes (0-based) that a search found, all present on the line and balanced.
     void Working(std::initializer_list<int> boxes) {

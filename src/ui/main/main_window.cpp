@@ -108,7 +108,7 @@ Transport* MainWindow::ProbeTransport() {
     if (!makeTransport_) return transport_;
     // Made on the window thread, where the port dialog tries the port: the line's own
     // transport belongs to the line thread.
-    if (!probeTransport_) probeTransport_ = makeTransport_();
+    if (!probeTransport_) probeTransport_ = makeTransport_(clock_);
     return probeTransport_.get();
 }
 

@@ -1,5 +1,6 @@
 #include "main_fixture.h"
 
+#include "measure/test_file_writer.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -70,6 +71,8 @@ MainWindowTest::~MainWindowTest() {
     // The panel outlives no window that may still call it.
     if (window) window->SetPanel(nullptr);
     window.reset();
+    // The lock of the test's file goes with its folder.
+    ReleaseTestFile();
 }
 
 sim::SimBox& MainWindowTest::AddBox(int jh, sim::BoxState state) {
