@@ -5,8 +5,8 @@
 #include "command_line.h"
 #include "link/clock.h"
 #include "link/discovery.h"
+#include "link/port_transport.h"
 #include "link/serial_link.h"
-#include "link/serial_transport.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "port_open.h"
@@ -42,9 +42,11 @@ void DeclareScan(QCommandLineParser& parser) {
                                                 "the settings map it to (default: the "
                                                 "program's port, ComPort of the settings)."),
                                  QStringLiteral("N")));
-    parser.addOption(ValueOption({QStringLiteral("device")},
-                                 QStringLiteral("The serial device to open instead of a port."),
-                                 QStringLiteral("PATH")));
+    parser.addOption(
+        ValueOption({QStringLiteral("device")},
+                    QStringLiteral("The serial device, or tcp://HOST:PORT of a serial device "
+                                   "server, to open instead of a port."),
+                    QStringLiteral("PATH")));
 }
 
 // Every option of the command is read and judged here.
@@ -79,7 +81,7 @@ int RunScan(const QCommandLineParser& parser, Streams& io) {
         device = settings.PortDevice(ctx.ComPortNo);
         portName = QStringLiteral("COM%1 (%2)").arg(ctx.ComPortNo).arg(device);
     }
-    auto transport = SerialTransport::ForDevice(device);
+    auto transport = TransportForDevice(device);
     const auto clock = MakeRealClock();
     SerialLink link(*transport, *clock, ctx);
     if (!OpenPort(link, *transport, kScanCommand.name, portName, io.err)) return kExitNoPort;
