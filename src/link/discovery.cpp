@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "clock.h"
+#include "journal.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "operator_panel.h"
@@ -72,6 +73,7 @@ void SwitchBoxesToRemote(BoxSession& s, int settleMs) {
 
 void StartupSearch(BoxSession& s) {
     if (!s.ctx.LinkOpen) return;
+    const JournalSpan span(s, "search");
     s.ctx.BusyFlag = true;
     SwitchBoxesToRemote(s, kStartupSettleMs);
     s.ctx.SearchCancel = false;
@@ -83,6 +85,7 @@ void StartupSearch(BoxSession& s) {
 
 bool FindBoxes(BoxSession& s) {
     AppContext& ctx = s.ctx;
+    const JournalSpan span(s, "find-boxes");
     if (ctx.AppState == AppStateCode::Browsing) {
         Message m;
         m.text = Tr("目前正处于打开文件状态，是否关闭打开操作?");
@@ -103,6 +106,7 @@ bool FindBoxes(BoxSession& s) {
         return false;
     ctx.ComPortNo = static_cast<int16_t>(choice.portNo);
     if (!s.link.OpenLink(s.panel)) return false;
+    Journalled(s, QStringLiteral("port"), PortDetails(s));
 
     ClearBoxOnlineFlag(ctx);
     ctx.SearchCancel = false;
@@ -133,6 +137,8 @@ void CheckJiXiang(BoxSession& s) {
     ctx.BusyFlag = false;
     s.panel.UpdateCommandState();
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    Journalled(s, QStringLiteral("found"),
+               QStringLiteral("mask=0x%1").arg(ctx.BoxMask, 4, 16, QLatin1Char('0')));
     s.panel.RefreshSamplingPanels();
 }
 
@@ -154,6 +160,7 @@ int CheckBoxStates(BoxSession& s) {
         for (int tries = 0; tries < kStateTries; ++tries) {
             answer = QueryBoxState(s.link, jh);
             if (answer == kBoxBalanced) break;
+            JournalRetry(s, jh, tries + 1, "state");
         }
         const QString n = QString::number(jh + 1);
         if (answer == kBoxBalanced) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "clock.h"
+#include "journal.h"
 #include "model/app_context.h"
 #include "operator_panel.h"
 #include "protocol.h"
@@ -123,8 +124,26 @@ void SerialLink::TakeArrived(int& count) {
     count += take;
 }
 
+QString SerialLink::DeviceName() const {
+    return transport_.DeviceName();
+}
+
+// "reply box=B want=N got=K ms=T": got counts from the box's header byte on; foreign=F
+// the bytes in front of it; short when it came incomplete.
+void SerialLink::JournalReply(int jh, int n, int count, int64_t startMs) const {
+    const int header = FindHeader(jh, count);
+    const int got = header < 0 ? 0 : count - header;
+    const int64_t ms = (count > 0 ? lastByteMs_ : clock_.MonotonicMs()) - startMs;
+    QString details =
+        QStringLiteral("box=%1 want=%2 got=%3 ms=%4").arg(jh + 1).arg(n).arg(got).arg(ms);
+    if (count > got) details += QStringLiteral(" foreign=%1").arg(count - got);
+    if (got < n) details += QStringLiteral(" short");
+    journal_->Write(QStringLiteral("reply"), details);
+}
+
 int SerialLink::ReceiveReply(int n, int t, int jh) {
     ClearReply();
+    const int64_t startMs = clock_.MonotonicMs();
     int count = 0;
     // The bytes of the reply so far: from the box's header byte on, or all of them.
     const auto replyLength = [&] {
@@ -142,6 +161,7 @@ int SerialLink::ReceiveReply(int n, int t, int jh) {
     TakeArrived(count);
     std::copy_n(reply_.Raw.begin(), count, reply_.Aligned.begin());
     lastReplyWhole_ = complete && replyLength() == n;
+    if (journal_ && jh >= 0 && jh <= 15) JournalReply(jh, n, count, startMs);
     return count;
 }
 

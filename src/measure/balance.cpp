@@ -5,6 +5,7 @@
 #include "balance_boxes.h"
 #include "compute/date_format.h"
 #include "link/box_session.h"
+#include "link/journal.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
 #include "model/test_file.h"
@@ -124,7 +125,10 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
 
 BalanceResult BalanceCommand(BoxSession& s, const std::optional<BalanceOptions>& confirmed) {
     BalanceResult result;
-    if (confirmed) result = Balance(s, *confirmed);
+    if (confirmed) {
+        const JournalSpan span(s, "balance");
+        result = Balance(s, *confirmed);
+    }
     s.panel.SetStatusText(CompanyStatusText());
     return result;
 }

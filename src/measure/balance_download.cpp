@@ -3,6 +3,7 @@
 #include "link/box_session.h"
 #include "link/clock.h"
 #include "link/discovery.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure_common.h"
@@ -36,6 +37,7 @@ DownloadResult BalanceDownload(BoxSession& s) {
     AppContext& ctx = s.ctx;
     DownloadResult result;
     if (ctx.BusyFlag) return result;
+    const JournalSpan span(s, "balance-download");
     result.outcome = DownloadOutcome::NoBoxes;
     if (ctx.WorkingBoxCount <= 0) return result;
     ctx.BusyFlag = true;

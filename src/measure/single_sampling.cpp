@@ -2,6 +2,7 @@
 
 #include "link/box_session.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "model/ole_date.h"
@@ -73,6 +74,7 @@ void MeasureAllBoxes(BoxSession& s) {
     const BoxParams& first = s.ctx.BoxTable[0];
     (void)BuildBroadcast(s.link, kMeasureCommand, first.FirstPoint + 1, first.LastPoint + 1, 3);
     s.link.SendFrame(kFrameSize);
+    Journalled(s, QStringLiteral("measure"), QStringLiteral("boxes=%1").arg(s.ctx.WorkingBoxCount));
     s.clock.Pause(SettleTime(WidestPointCount(s.ctx)));
     s.clock.Pause(kAfterSettleMs);
 }

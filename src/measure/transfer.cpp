@@ -5,6 +5,7 @@
 #include "compute/date_format.h"
 #include "link/box_session.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "model/ole_date.h"
@@ -39,6 +40,7 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
         s.clock.Pause(kAfterReadMs);
         if (count < 7 * m) {
             ++tries;
+            JournalRetry(s, jh, tries, "short");
             s.panel.SetStatusText(BoxText("正在传送", jh, "号采集机数据，请等待1...") +
                                   QString::number(tries));
             if (tries < kTries) continue;
@@ -60,9 +62,11 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             break;
         }
         ++rejects;
+        JournalReject(s, jh, rejects, r);
         s.panel.SetStatusText(BoxText("正在传送", jh, "号机数据，请等待3...") +
                               QString::number(rejects));
         if (rejects < kTries) continue;
+        JournalFailure(s, jh, r);
         const QString text = BoxText("", jh, "号机传送采样数据错误") + QChar('\r') +
                              MeasureTr(" 错误代码：") + QString::number(std::abs(r));
         if (report == FailureReport::Notice)
