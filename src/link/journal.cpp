@@ -132,6 +132,8 @@ void JournalFailure(const BoxSession& s, int jh, int code) {
 }
 
 QString PortDetails(const BoxSession& s) {
+    // A closed link has no device yet: the one it names would be the last port's.
+    if (!s.ctx.LinkOpen) return QStringLiteral("port=COM%1 closed").arg(s.ctx.ComPortNo);
     return QStringLiteral("port=COM%1 device=%2").arg(s.ctx.ComPortNo).arg(s.link.DeviceName());
 }
 

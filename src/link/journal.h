@@ -90,7 +90,8 @@ class JournalSpan {
     QString operation_;
 };
 
-// "port=COMn device=DEVICE" for the port the session's link has selected.
+// "port=COMn device=DEVICE" for the port the session's link has open, or "port=COMn
+// closed".
 [[nodiscard]] QString PortDetails(const BoxSession& s);
 
 }  // namespace zt

@@ -70,6 +70,10 @@ void PortTransport::ClearInput() {
     if (inner_) inner_->ClearInput();
 }
 
+QString PortTransport::TakeInterruption() {
+    return inner_ ? inner_->TakeInterruption() : QString();
+}
+
 void PortTransport::SetDataArrivedHandler(std::function<void()> handler) {
     onData_ = std::move(handler);
     if (inner_) inner_->SetDataArrivedHandler(onData_);

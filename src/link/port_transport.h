@@ -30,6 +30,7 @@ class PortTransport final : public Transport {
     [[nodiscard]] QByteArray ReadAll() override;
     void ClearInput() override;
     void SetDataArrivedHandler(std::function<void()> handler) override;
+    [[nodiscard]] QString TakeInterruption() override;
 
   private:
     PortResolver resolver_;

@@ -78,9 +78,15 @@ void SerialLink::SendFrame(int n) {
     // Whatever is waiting now is no part of the reply to this frame.
     DrainLeftovers();
     if (n == 0) return;
-    if (transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n)))) {
-        (void)transport_.WaitForDrained(DrainTimeoutMs(n));
-    } else if (sendFailure_.isEmpty()) {
+    const bool written =
+        transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n)));
+    if (written) (void)transport_.WaitForDrained(DrainTimeoutMs(n));
+    // A connection that was cut and made again takes this frame, but those before the
+    // cut went nowhere: the operation must hear of it as of a frame refused.
+    const QString cut = transport_.TakeInterruption();
+    if (!cut.isEmpty() && sendFailure_.isEmpty()) {
+        sendFailure_ = transport_.DeviceName() + QStringLiteral(": ") + cut;
+    } else if (!written && sendFailure_.isEmpty()) {
         // The first reason is kept: the failures after it of the same operation say the
         // same, and one message is enough.
         const QString reason = transport_.ErrorText();

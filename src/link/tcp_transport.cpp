@@ -32,6 +32,7 @@ TcpTransport::TcpTransport(QString address, int connectTimeoutMs)
         if (!wanted_ || lost_) return;
         lost_ = true;
         error_ = QStringLiteral("%1: %2").arg(address_, socket_.errorString());
+        interruption_ = socket_.errorString();
         QTimer::singleShot(0, &socket_, [this] { DropLostConnection(); });
         if (onData_) onData_();
     });

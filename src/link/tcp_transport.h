@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "transport.h"
 
@@ -48,6 +49,7 @@ class TcpTransport final : public Transport {
     [[nodiscard]] QByteArray ReadAll() override;
     void ClearInput() override;
     void SetDataArrivedHandler(std::function<void()> handler) override;
+    [[nodiscard]] QString TakeInterruption() override { return std::exchange(interruption_, {}); }
 
   private:
     [[nodiscard]] bool Connect(int timeoutMs);
@@ -57,6 +59,7 @@ class TcpTransport final : public Transport {
     int connectTimeoutMs_;
     QTcpSocket socket_;
     QString error_;
+    QString interruption_;
     std::function<void()> onData_;
     // Opened by the operator and not closed since: a connection the server dropped is
     // made again before the next write.
