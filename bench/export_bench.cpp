@@ -185,10 +185,10 @@ int Run() {
             if (seconds < best) best = seconds, cpu = CpuSeconds() - cpuBefore;
         }
         Report(e.name, best);
-        std::printf("%-52s %9.1f x cp   %5.2f x cp + fdatasync   (%lld bytes written, %.3f s "
-                    "of CPU)\n",
-                    "", best / cp, best / synced, static_cast<long long>(QFileInfo(e.path).size()),
-                    cpu);
+        std::printf(
+            "%-52s %9.1f x cp   %5.2f x cp + fdatasync   (%lld bytes written, %.3f s "
+            "of CPU)\n",
+            "", best / cp, best / synced, static_cast<long long>(QFileInfo(e.path).size()), cpu);
     }
     QFile::remove(csvPath);
 
