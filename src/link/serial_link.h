@@ -70,6 +70,8 @@ class SerialLink {
     // Why a frame could not be handed to the port since the last call (the device and
     // the port's own reason), or empty when every frame went out; clears it.
     [[nodiscard]] QString TakeSendFailure();
+    // Whether a frame of this operation was refused or lost (not taken yet).
+    [[nodiscard]] bool SendFailurePending() const { return !sendFailure_.isEmpty(); }
     [[nodiscard]] Clock& GetClock() { return clock_; }
     // The device the selected port number stands for, for messages and the journal.
     [[nodiscard]] QString DeviceName() const;

@@ -75,7 +75,9 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             Tell(s.panel, text, QString(), MsgIcon::None);
         break;
     }
-    if (error == -1 || tries >= kTries || rejects >= kTries) {
+    // A frame of the pass that never reached the boxes (a cut connection, a device gone)
+    // may have been the measure command: what the box sent is then no reading of it.
+    if (error == -1 || tries >= kTries || rejects >= kTries || s.link.SendFailurePending()) {
         block.SampleNote.setText(UnreliableNote());
         error = -1;
     } else {

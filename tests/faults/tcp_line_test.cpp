@@ -149,14 +149,18 @@ TEST_F(TcpLine, AServerThatGoesAndComesBackMidRun) {
             const SampleBlock& b = back.SampleBlocks[static_cast<size_t>(jh)];
             EXPECT_EQ(b.SampleBox, jh);
             EXPECT_FALSE(HoldsReadingsOf(b, 1 - jh)) << "pass " << n << " box " << jh + 1;
-            // The server that came back has measured nothing of the pass it came back in.
-            const bool gap = n == 2 && HoldsZeros(b);
-            if (!p.unreliableBoxes.contains(jh + 1) && !gap) {
+            // The server that came back has measured nothing of the pass it came back in:
+            // what it sent then is stored marked, never as a reading of the pass.
+            if (!p.unreliableBoxes.contains(jh + 1)) {
                 EXPECT_TRUE(HoldsReadingsOf(b, jh)) << "pass " << n << " box " << jh + 1;
+            } else {
+                EXPECT_EQ(b.SampleNote.text(), QStringLiteral("(数据不可靠)"));
             }
         }
     }
-    // From the third pass on the connection has been made again by itself.
+    // The second pass lost box 2 to the gap; from the third on the connection has been
+    // made again by itself.
+    EXPECT_TRUE(panel.passes[1].unreliableBoxes.contains(2));
     EXPECT_TRUE(panel.passes[2].unreliableBoxes.isEmpty());
     EXPECT_TRUE(panel.passes[3].unreliableBoxes.isEmpty());
     EXPECT_TRUE(panel.messages.empty());
@@ -172,7 +176,13 @@ TEST_F(TcpLine, AServerThatGoesAndComesBackMidRun) {
     QStringList shown = panel.NoticeTexts();
     shown.replaceInStrings(QStringLiteral("\r"), QStringLiteral(" / "));
     EXPECT_EQ(JournalEvents(QStringLiteral("notice")), shown);
-    EXPECT_EQ(JournalEvents(QStringLiteral("pass")).size(), 4);
+    const QStringList passes = JournalEvents(QStringLiteral("pass"));
+    ASSERT_EQ(passes.size(), 4);
+    EXPECT_EQ(JournalValue(passes[1], QStringLiteral("unreliable"))
+                  .split(u',')
+                  .contains(QStringLiteral("2")),
+              true)
+        << passes[1].toStdString();
 }
 
 }  // namespace
