@@ -65,17 +65,6 @@ class TcpLine : public ::testing::Test {
         ctx, [this]() -> OperatorPanel* { return &panel; }, transport, *clock);
 };
 
-SampleRequest TimedRun(int passes) {
-    SampleRequest timed;
-    timed.timed = true;
-    timed.description = QStringLiteral("加载");
-    timed.intervalText = QStringLiteral("1");
-    timed.unitIndex = 0;
-    timed.countText = QString::number(passes);
-    timed.averageText = QStringLiteral("1");
-    return timed;
-}
-
 TEST_F(TcpLine, SearchBalanceAndATimedRun) {
     Serve();
     panel.portChoice = {true, 3};
@@ -93,7 +82,7 @@ TEST_F(TcpLine, SearchBalanceAndATimedRun) {
     EXPECT_EQ(ctx.BoxTable[1].BalanceValue[0], OwnReading(1, 0));
 
     ctx.AppState = AppStateCode::Recording;
-    Run([&](BoxSession& s) { (void)SampleCommand(s, TimedRun(2)); });
+    Run([&](BoxSession& s) { (void)SampleCommand(s, TimedRequest(2)); });
     ASSERT_EQ(panel.passes.size(), 2u);
     for (const PassReport& p : panel.passes) {
         EXPECT_TRUE(p.stored) << p.passNo;
@@ -115,14 +104,7 @@ TEST_F(TcpLine, SearchBalanceAndATimedRun) {
 // same port, as a device server switched off and on again.
 TEST_F(TcpLine, AServerThatGoesAndComesBackMidRun) {
     Serve();
-    for (const int jh : {0, 1}) {
-        BoxParams& b = ctx.BoxTable[static_cast<size_t>(jh)];
-        b.Status = 1;
-        b.BoxNo = static_cast<int16_t>(jh);
-        b.Unbalanced.fill(0);
-        ctx.BoxMask |= 1u << jh;
-    }
-    ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    MarkWorking(ctx, {0, 1});
     ctx.AppState = AppStateCode::Recording;
     ASSERT_TRUE(CreateTestHeader(ctx, path));
     Run([](BoxSession& s) { ASSERT_TRUE(s.link.OpenLink(s.panel)); });
@@ -134,7 +116,7 @@ TEST_F(TcpLine, AServerThatGoesAndComesBackMidRun) {
         QTimer::singleShot(1500, [&, port] { Serve(port); });
     };
 
-    Run([&](BoxSession& s) { (void)SampleCommand(s, TimedRun(4)); });
+    Run([&](BoxSession& s) { (void)SampleCommand(s, TimedRequest(4)); });
 
     ASSERT_EQ(panel.passes.size(), 4u);
     for (int n = 1; n <= 4; ++n) {

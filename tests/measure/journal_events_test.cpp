@@ -26,17 +26,6 @@ void PrintTo(const JournalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-SampleRequest Timed(int count) {
-    SampleRequest r;
-    r.timed = true;
-    r.description = QStringLiteral("加载");
-    r.intervalText = QStringLiteral("2");
-    r.unitIndex = 0;
-    r.countText = QString::number(count);
-    r.averageText = QStringLiteral("1");
-    return r;
-}
-
 sim::ReplyFaults DataFaults(int keepBytes, bool wrongEnd, int count, QByteArray junk = {}) {
     sim::ReplyFaults f;
     f.keepBytes = keepBytes;
@@ -94,7 +83,7 @@ const JournalCase kCases[] = {
       "message 警告: 2号机箱通讯出错!", "pass n=1 stored=1 unreliable=2", "end sampling"}},
     {"TimedRunStoresEveryPassAndNoticesWhatFailed",
      [](sim::BoxLine& l) { l.Box(1).SetFaults(DataFaults(-1, true, 3)); },
-     [](BoxSession& s) { (void)SampleCommand(s, Timed(2)); },
+     [](BoxSession& s) { (void)SampleCommand(s, TimedRequest(2, 2)); },
      {"begin timed-sampling port=COM1 device=" + kDevice, "measure boxes=2", "failure box=2 code=4",
       "notice 2号机传送采样数据错误 /  错误代码：4", "pass n=1 stored=1 unreliable=2",
       "measure boxes=2", "pass n=2 stored=2", "end timed-sampling"}},
