@@ -10,15 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 
+#include "link/journal.h"
 #include "link/port_transport.h"
 #include "link/serial_devices.h"
 #include "main_fixture.h"
 #include "model/config_file.h"
 #include "ui/main/balance_dialog.h"
 #include "ui/main/help_window.h"
+#include "ui/main/line_diagnosis_dialog.h"
 #include "ui/main/port_dialog.h"
 #include "ui/main/splash_window.h"
 #include "ui/main/wait_box.h"
@@ -180,6 +184,35 @@ TEST_F(PortDialogTest, ATcpMappingIsTriedByConnecting) {
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->LastText(),
               QStringLiteral("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"));
+}
+
+// 线路诊断 shows the journal's figures per box over the passes asked for.
+TEST(LineDiagnosisDialogTest, ShowsTheBoxesOfTheLastPasses) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hall.log"));
+    {
+        Journal j(path);
+        for (const char* l :
+             {"measure boxes=2", "reply box=1 want=74 got=74 ms=600",
+              "reply box=5 want=74 got=20 ms=3000 short", "retry box=5 try=1 reason=short",
+              "measure boxes=1", "reply box=1 want=74 got=74 ms=700"}) {
+            const JournalLine line = SplitJournalLine(QStringLiteral("t ") + QString::fromUtf8(l));
+            j.Write(line.event, line.details);
+        }
+    }
+    LineDiagnosisDialog d(path);
+    auto* table = d.findChild<QTableWidget*>(QStringLiteral("DiagnosisTable"));
+    auto* passes = d.findChild<QSpinBox*>(QStringLiteral("DiagnosePasses"));
+    ASSERT_TRUE(table && passes);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("650.0"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("1"));  // the retry
+    EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("1"));  // the incomplete reply
+    passes->setValue(1);  // the last pass only: box 5 was not asked in it
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("700.0"));
 }
 
 using WaitBoxTest = MainWindowTest;
