@@ -2,8 +2,6 @@
 // 1200 bit/s, with 1, 4 and 16 ten-point boxes, against the floor the protocol itself
 // imposes (the target is at most 1.03 times the floor), and the CPU time this process
 // used during the 16-box pass (the target is under 5 % of the wall time).
-#include <time.h>
-
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,37 +19,15 @@
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/test_file.h"
+#include "pass_floor.h"
 #include "sim/recording_panel.h"
 
 namespace {
 
-constexpr double kByteMs = 10.0 * 1000.0 / 1200.0;  // 8N1 at 1200 bit/s
 constexpr int kRuns = 3;
-
-int64_t Us(clockid_t id) {
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
-}
-
-// The broadcast frame, the settle time and the fixed second, then per box the read
-// frame, its 74-byte reply and the 100 ms pause after it.
-double FloorMs(int boxes) {
-    const double start = 6 * kByteMs + zt::SettleTime(10) + 1000;
-    const double perBox = 6 * kByteMs + zt::DataReplySize(10) * kByteMs + 100;
-    return start + boxes * perBox;
-}
-
-void UseBoxes(zt::AppContext& ctx, int boxes) {
-    zt::SetDefaultParams(ctx.BoxTable);
-    ctx.BoxMask = 0;
-    for (int jh = 0; jh < zt::kBoxCount; ++jh) {
-        ctx.BoxTable[static_cast<size_t>(jh)].Status = jh < boxes ? 1 : -1;
-        ctx.BoxTable[static_cast<size_t>(jh)].BoxNo = static_cast<int16_t>(jh);
-        if (jh < boxes) ctx.BoxMask |= 1u << jh;
-    }
-    ctx.WorkingBoxCount = zt::BuildWorkingList(ctx);
-}
+using bench::FloorMs;
+using bench::kByteMs;
+using bench::Us;
 
 struct Timing {
     double wallMs = 0;
@@ -102,7 +78,7 @@ int main(int argc, char* argv[]) {
     int status = 0;
     std::printf("one sample pass, ten points per box, stored (median of %d):\n", kRuns);
     for (const int boxes : {1, 4, 16}) {
-        UseBoxes(ctx, boxes);
+        bench::UseBoxes(ctx, boxes);
         ctx.DefinedFile = ctx.TestFileName = dir.filePath(QStringLiteral("bench%1.TST").arg(boxes));
         ctx.AppState = zt::AppStateCode::Recording;
         ctx.SampleCount = 0;

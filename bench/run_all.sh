@@ -171,6 +171,18 @@ if [ -n "${status[$p]:-}" ]; then
         ms "the pass" 5
 fi
 
+# --- one sample pass over TCP, and the journal's share --------------------------------
+p=tcp_bench
+if [ -n "${status[$p]:-}" ]; then
+    pass=$(nth $p "16 boxes:" 1)
+    floor=$(nth $p "16 boxes:" 2)
+    r=$(ratio "$pass" "$floor")
+    row "one sample pass over TCP (loopback), 16 ten-point boxes" "$(or_na "$pass" ms)" \
+        "≤ 1.03 × floor" "protocol floor $(or_na "$floor" ms)" "$r" "$(verdict "$r" 1.03)"
+    share_row "journal writes of the 16-box pass: CPU time" "$(nth $p "journal:" 2)" "$pass" \
+        ms "the pass" 1
+fi
+
 # --- curves ---------------------------------------------------------------------------
 p=curves_bench
 if [ -n "${status[$p]:-}" ]; then

@@ -1,5 +1,5 @@
-# A practice line of simulated boxes on a pseudo-terminal, and settings that point a port
-# at it. Sourced by zt4610-demo (installed beside it in share/zt4610) and by the clone's
+# A practice line of simulated boxes on a pseudo-terminal or a TCP port, and settings that
+# point a port at it. Sourced by zt4610-demo (installed beside it in share/zt4610) and by the clone's
 # tools/demo.sh and tools/screenshot.sh; the programs are those in $ZT_BIN.
 
 # Points port number $2 at device $3 in the settings file $1 (section "Ports", key
@@ -42,6 +42,25 @@ zt_start_line() {
   done
   echo "zt4610-boxsim did not start:" >&2
   cat "$link.err" >&2
+  return 1
+}
+
+# Starts zt4610-boxsim on a free TCP port of the loopback with its arguments, its output
+# in $1 (then shifted off), as a serial device server would serve the line; sets
+# ZT_SIM_PID and ZT_SIM_ADDRESS (tcp://127.0.0.1:PORT). Waits until it listens.
+zt_start_tcp_line() {
+  local out=$1
+  shift
+  "$ZT_BIN/zt4610-boxsim" --tcp 0 "$@" >"$out" 2>"$out.err" &
+  ZT_SIM_PID=$!
+  for _ in $(seq 1 100); do
+    ZT_SIM_ADDRESS=$(head -n1 "$out" 2>/dev/null || true)
+    [ -n "$ZT_SIM_ADDRESS" ] && return 0
+    kill -0 "$ZT_SIM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "zt4610-boxsim did not start:" >&2
+  cat "$out.err" >&2
   return 1
 }
 

@@ -185,6 +185,11 @@ void AddBoxSimOptions(QCommandLineParser& parser) {
         {"no-echo-download", "Boxes do not echo a balance download frame."},
         {"bare-digits", "Send digit bytes as 0..9 instead of ASCII '0'..'9'."},
         {"link", "Make a symbolic link to the terminal device.", "PATH"},
+        {"tcp",
+         "Serve the line on a TCP port (of 127.0.0.1 unless HOST is given) instead of a "
+         "pseudo-terminal, as a serial device server in raw mode does; the answers are "
+         "always paced at the line speed. Port 0 takes a free one.",
+         "[HOST:]PORT"},
         {"log", "Append the decoded frames and the answers sent to this file.", "FILE"},
     });
 }
@@ -202,7 +207,9 @@ bool ConfigureLine(const QCommandLineParser& parser, BoxLine& line, QString* err
             }
         }
     }
-    line.SetPacing(parser.isSet("pace"));
+    // Behind a device server there is a real line, whose speed nothing on the network
+    // changes.
+    line.SetPacing(parser.isSet("pace") || parser.isSet("tcp"));
     line.SetRequireRemote(parser.isSet("require-remote"));
     line.SetEchoDownload(!parser.isSet("no-echo-download"));
     line.SetAsciiDigits(!parser.isSet("bare-digits"));

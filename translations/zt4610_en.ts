@@ -711,6 +711,30 @@
         <source>应变莫尔圆半径：</source>
         <translation>Mohr circle radius (strain): </translation>
     </message>
+    <message>
+        <source>机箱</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>交换</source>
+        <translation>Exchanges</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>拒收</source>
+        <translation>Rejected</translation>
+    </message>
+    <message>
+        <source>不完整</source>
+        <translation>Incomplete</translation>
+    </message>
+    <message>
+        <source>平均应答(ms)</source>
+        <translation>Mean reply (ms)</translation>
+    </message>
 </context>
 <context>
     <name>zt::AboutBox</name>
@@ -1050,6 +1074,33 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>zt::LineDiagnosisDialog</name>
+    <message>
+        <source>线路诊断</source>
+        <translation>Line diagnostics</translation>
+    </message>
+    <message>
+        <source>刷新(&amp;R)</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>最近采样次数：</source>
+        <translation>Last passes:</translation>
+    </message>
+    <message>
+        <source>日志文件 %1 尚无记录。</source>
+        <translation>The journal %1 holds nothing yet.</translation>
+    </message>
+    <message>
+        <source>日志文件 %1，统计了最近 %2 次采样。</source>
+        <translation>The journal %1, over the last %2 passes.</translation>
+    </message>
+</context>
+<context>
     <name>zt::MainWindow</name>
     <message>
         <source>未发现任何机箱：COM%1（%2）无应答，请检查端口设置、连线和机箱电源。</source>
@@ -1355,6 +1406,10 @@ Replace it?</translation>
         <source>本次运行的设置将不会保存。</source>
         <translation>The settings of this run will not be saved.</translation>
     </message>
+    <message>
+        <source>线路诊断(&amp;D)...</source>
+        <translation>Line &amp;diagnostics...</translation>
+    </message>
 </context>
 <context>
     <name>zt::MessageLog</name>
@@ -1427,6 +1482,18 @@ Replace it?</translation>
     <message>
         <source>您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。</source>
         <translation>The port does not exist or another program uses it; please choose another.</translation>
+    </message>
+    <message>
+        <source>本机串口：</source>
+        <translation>Serial ports here:</translation>
+    </message>
+    <message>
+        <source>（未找到串口设备）</source>
+        <translation>(no serial device found)</translation>
+    </message>
+    <message>
+        <source>选择设备…</source>
+        <translation>Choose a device…</translation>
     </message>
 </context>
 <context>

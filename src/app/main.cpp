@@ -1,6 +1,6 @@
-// The desktop program: one instance per user, the application state, the real serial
-// port and clock, and the main window, which opens the FILE of the command line and of
-// every later start.
+// The desktop program: one instance per user, the application state, the real port (a
+// serial device or a TCP device server, as the port mapping says) and clock, and the main
+// window, which opens the FILE of the command line and of every later start.
 
 #include <QApplication>
 #include <QLockFile>
@@ -8,7 +8,7 @@
 
 #include "command_line.h"
 #include "link/clock.h"
-#include "link/serial_transport.h"
+#include "link/port_transport.h"
 #include "model/app_context.h"
 #include "model/data_folder.h"
 #include "model/file_io.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     auto clock = zt::MakeRealClock();
     zt::MainServices services{settings, *clock};
     services.makeTransport = [&settings](zt::Clock&) -> std::unique_ptr<zt::Transport> {
-        return std::make_unique<zt::SerialTransport>(
+        return std::make_unique<zt::PortTransport>(
             [&settings](int n) { return DeviceOnWindowThread(settings, n); });
     };
     zt::MainWindow window(ctx, std::move(services));

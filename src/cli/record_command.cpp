@@ -12,9 +12,9 @@
 #include "cli_command.h"
 #include "command_line.h"
 #include "link/clock.h"
+#include "link/port_transport.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
-#include "link/serial_transport.h"
 #include "measure/box_session.h"
 #include "measure/unattended_record.h"
 #include "model/app_context.h"
@@ -52,7 +52,10 @@ void DeclareRecord(QCommandLineParser& parser) {
            "Port number N, 1..32767, opened on the device the settings map it to "
            "(default: the port of the settings and the configuration file).",
            "N");
-    option("device", "The serial device to open instead of a port.", "PATH");
+    option("device",
+           "The serial device, or tcp://HOST:PORT of a serial device server, to open instead of a "
+           "port.",
+           "PATH");
     option("balance",
            "all: balance every box; download: give the boxes back the balance "
            "the configuration file of DIR keeps.",
@@ -202,7 +205,7 @@ int RunRecord(const QCommandLineParser& parser, Streams& io) {
     const BoxRecords kept = ctx.BoxTable;
     if (a.portNo > 0) ctx.ComPortNo = static_cast<int16_t>(a.portNo);
     const QString device = a.device.isEmpty() ? settings.PortDevice(ctx.ComPortNo) : a.device;
-    auto transport = SerialTransport::ForDevice(device);
+    auto transport = TransportForDevice(device);
     const auto clock = MakeRealClock();
     SerialLink link(*transport, *clock, ctx);
     if (!OpenPort(link, *transport, kRecordCommand.name, device, io.err)) return kExitNoPort;

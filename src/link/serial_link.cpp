@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "clock.h"
+#include "journal.h"
 #include "model/app_context.h"
 #include "protocol.h"
 #include "transport.h"
@@ -72,9 +73,15 @@ void SerialLink::SendFrame(int n) {
     // Whatever is waiting now is no part of the reply to this frame.
     DrainLeftovers();
     if (n == 0) return;
-    if (transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n)))) {
-        (void)transport_.WaitForDrained(DrainTimeoutMs(n));
-    } else if (sendFailure_.isEmpty()) {
+    const bool written =
+        transport_.Write(std::span<const uint8_t>(tx_.data(), static_cast<size_t>(n)));
+    if (written) (void)transport_.WaitForDrained(DrainTimeoutMs(n));
+    // A connection that was cut and made again takes this frame, but those before the
+    // cut went nowhere: the operation must hear of it as of a frame refused.
+    const QString cut = transport_.TakeInterruption();
+    if (!cut.isEmpty() && sendFailure_.isEmpty()) {
+        sendFailure_ = transport_.DeviceName() + QStringLiteral(": ") + cut;
+    } else if (!written && sendFailure_.isEmpty()) {
         // The first reason is kept: the failures after it of the same operation say the
         // same, and one message is enough.
         const QString reason = transport_.ErrorText();
@@ -118,8 +125,26 @@ void SerialLink::TakeArrived(int& count) {
     count += take;
 }
 
+QString SerialLink::DeviceName() const {
+    return transport_.DeviceName();
+}
+
+// "reply box=B want=N got=K ms=T": got counts from the box's header byte on; foreign=F
+// the bytes in front of it; short when it came incomplete.
+void SerialLink::JournalReply(int jh, int n, int count, int64_t startMs) const {
+    const int header = FindHeader(jh, count);
+    const int got = header < 0 ? 0 : count - header;
+    const int64_t ms = (count > 0 ? lastByteMs_ : clock_.MonotonicMs()) - startMs;
+    QString details =
+        QStringLiteral("box=%1 want=%2 got=%3 ms=%4").arg(jh + 1).arg(n).arg(got).arg(ms);
+    if (count > got) details += QStringLiteral(" foreign=%1").arg(count - got);
+    if (got < n) details += QStringLiteral(" short");
+    journal_->Write(QStringLiteral("reply"), details);
+}
+
 int SerialLink::ReceiveReply(int n, int t, int jh) {
     ClearReply();
+    const int64_t startMs = clock_.MonotonicMs();
     int count = 0;
     // The bytes of the reply so far: from the box's header byte on, or all of them.
     const auto replyLength = [&] {
@@ -137,6 +162,7 @@ int SerialLink::ReceiveReply(int n, int t, int jh) {
     TakeArrived(count);
     std::copy_n(reply_.Raw.begin(), count, reply_.Aligned.begin());
     lastReplyWhole_ = complete && replyLength() == n;
+    if (journal_ && jh >= 0 && jh <= 15) JournalReply(jh, n, count, startMs);
     return count;
 }
 

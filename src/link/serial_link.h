@@ -11,6 +11,7 @@
 namespace zt {
 
 class Clock;
+class Journal;
 class Transport;
 struct AppContext;
 
@@ -69,7 +70,14 @@ class SerialLink {
     // Why a frame could not be handed to the port since the last call (the device and
     // the port's own reason), or empty when every frame went out; clears it.
     [[nodiscard]] QString TakeSendFailure();
+    // Whether a frame of this operation was refused or lost (not taken yet).
+    [[nodiscard]] bool SendFailurePending() const { return !sendFailure_.isEmpty(); }
     [[nodiscard]] Clock& GetClock() { return clock_; }
+    // The device the selected port number stands for, for messages and the journal.
+    [[nodiscard]] QString DeviceName() const;
+    // Every reply awaited from a box is journalled here (its length, what it lacked, how
+    // long it took) while a journal is set; none by default.
+    void SetJournal(Journal* journal) { journal_ = journal; }
 
   private:
     // Appends what has arrived to the count bytes of the raw buffer.
@@ -79,6 +87,7 @@ class SerialLink {
     [[nodiscard]] int FindHeader(int jh, int count) const;
     // Throws away the rest of the previous exchange, including bytes still arriving.
     void DrainLeftovers();
+    void JournalReply(int jh, int n, int count, int64_t startMs) const;
 
     Transport& transport_;
     Clock& clock_;
@@ -90,6 +99,7 @@ class SerialLink {
     bool lastReplyWhole_ = true;
     int64_t lastByteMs_ = 0;
     QString sendFailure_;
+    Journal* journal_ = nullptr;
 };
 
 }  // namespace zt

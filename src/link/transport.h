@@ -45,6 +45,11 @@ class Transport {
     // Throws away every waiting byte, including those the device driver still holds.
     virtual void ClearInput() = 0;
 
+    // Why the line was cut since the last call (a connection the server dropped and that
+    // was made again), or empty; clears it. Frames written before the cut may never have
+    // reached the boxes, though every write since succeeded.
+    [[nodiscard]] virtual QString TakeInterruption() { return {}; }
+
     // Called whenever bytes arrive (only while events are processed): the link wakes its
     // wait with it.
     virtual void SetDataArrivedHandler(std::function<void()> handler) = 0;

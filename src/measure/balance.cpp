@@ -4,6 +4,7 @@
 
 #include "balance_boxes.h"
 #include "compute/date_format.h"
+#include "journal_events.h"
 #include "measure/box_session.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
@@ -123,7 +124,10 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
 
 BalanceResult BalanceCommand(BoxSession& s, const std::optional<BalanceOptions>& confirmed) {
     BalanceResult result;
-    if (confirmed) result = Balance(s, *confirmed);
+    if (confirmed) {
+        const JournalSpan span(s, "balance");
+        result = Balance(s, *confirmed);
+    }
     s.panel.SetStatusText(CompanyStatusText());
     return result;
 }

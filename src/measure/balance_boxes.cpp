@@ -1,6 +1,8 @@
 #include "balance_boxes.h"
 
+#include "journal_events.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure/box_session.h"
@@ -44,6 +46,7 @@ void CollectBalance(BoxSession& s, int jh, BoxErrors& errors, SampleBlock& block
                               MeasureTr("号机平衡数据，请等待..."));
         const int count = ReadBalanceReply(s, jh);
         if (count < 7 * box.PointCount()) {
+            JournalRetry(s, jh, tries + 1, "short");
             if (++tries < kTries) {
                 s.clock.Pause(kAllRetryPauseMs);
                 continue;
@@ -53,6 +56,7 @@ void CollectBalance(BoxSession& s, int jh, BoxErrors& errors, SampleBlock& block
         }
         const int r = ParseBalanceReply(s.link.Reply(), jh, box, block);
         error = 0;
+        if (r < 0) JournalReject(s, jh, rejects + 1, r);
         if (r < 0 && ++rejects < kTries) continue;
         box.NeedBalance = 0;
         break;
@@ -107,6 +111,7 @@ void SingleBoxBalance(BoxSession& s, int jh, BoxErrors& errors) {
     int rejects = 0;
     for (;;) {
         if (ReadBalanceReply(s, jh) < 7 * m) {
+            JournalRetry(s, jh, tries + 1, "short");
             if (++tries < kTries) {
                 s.clock.Pause(kSingleRetryPauseMs);
                 continue;
@@ -117,6 +122,7 @@ void SingleBoxBalance(BoxSession& s, int jh, BoxErrors& errors) {
         const int r = ParseBalanceReply(s.link.Reply(), jh, box, block);
         box.NeedBalance = 0;
         error = 0;
+        if (r < 0) JournalReject(s, jh, rejects + 1, r);
         if (r < 0 && ++rejects < kTries) continue;
         break;
     }

@@ -1,5 +1,6 @@
 #include "balance_download.h"
 
+#include "journal_events.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
@@ -36,6 +37,7 @@ DownloadResult BalanceDownload(BoxSession& s) {
     AppContext& ctx = s.ctx;
     DownloadResult result;
     if (ctx.BusyFlag) return result;
+    const JournalSpan span(s, "balance-download");
     result.outcome = DownloadOutcome::NoBoxes;
     if (ctx.WorkingBoxCount <= 0) return result;
     BusyGuard busy(s);

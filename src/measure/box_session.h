@@ -5,6 +5,7 @@
 namespace zt {
 
 class Clock;
+class Journal;
 class OperatorPanel;
 class SerialLink;
 struct AppContext;
@@ -14,6 +15,9 @@ struct BoxSession {
     SerialLink& link;
     Clock& clock;
     OperatorPanel& panel;
+    // Where the operation's events are journalled; none for the tool's and most tests'
+    // sessions.
+    Journal* journal = nullptr;
 };
 
 }  // namespace zt

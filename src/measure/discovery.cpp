@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <bit>
 #include <limits>
 
+#include "journal_events.h"
 #include "link/clock.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
@@ -88,6 +90,7 @@ void SwitchBoxesToRemote(BoxSession& s, int settleMs) {
 
 void StartupSearch(BoxSession& s) {
     if (!s.ctx.LinkOpen) return;
+    const JournalSpan span(s, "search");
     BusyGuard busy(s, false);
     SwitchBoxesToRemote(s, kStartupSettleMs);
     s.ctx.SearchCancel = false;
@@ -99,6 +102,7 @@ void StartupSearch(BoxSession& s) {
 
 bool FindBoxes(BoxSession& s) {
     AppContext& ctx = s.ctx;
+    const JournalSpan span(s, "find-boxes");
     if (ctx.AppState == AppStateCode::Browsing) {
         Message m;
         m.text = Tr("目前正处于打开文件状态，是否关闭打开操作?");
@@ -119,6 +123,7 @@ bool FindBoxes(BoxSession& s) {
         return false;
     ctx.ComPortNo = static_cast<int16_t>(choice.portNo);
     if (!OpenLink(s.link, s.panel)) return false;
+    Journalled(s, QStringLiteral("port"), PortDetails(s));
 
     ClearBoxOnlineFlag(ctx);
     ctx.SearchCancel = false;
@@ -147,6 +152,8 @@ void CheckJiXiang(BoxSession& s) {
     }
     busy.Release();
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    Journalled(s, QStringLiteral("found"),
+               QStringLiteral("mask=0x%1").arg(ctx.BoxMask, 4, 16, QLatin1Char('0')));
     s.panel.RefreshSamplingPanels();
 }
 
@@ -168,6 +175,7 @@ int CheckBoxStates(BoxSession& s) {
         for (int tries = 0; tries < kStateTries; ++tries) {
             answer = QueryBoxState(s.link, jh);
             if (answer == kBoxBalanced) break;
+            JournalRetry(s, jh, tries + 1, "state");
         }
         const QString n = QString::number(jh + 1);
         if (answer == kBoxBalanced) {
@@ -204,6 +212,19 @@ LineSurvey SurveyLine(BoxSession& s, const std::function<void(int jh, int answer
     }
     SwitchWorkStatusToManual(s.link);
     return survey;
+}
+
+void QueryRounds(BoxSession& s, uint32_t mask, int rounds) {
+    for (int round = 0; round < rounds && !s.ctx.StopRequest; ++round) {
+        Journalled(s, QStringLiteral("measure"),
+                   QStringLiteral("boxes=%1").arg(std::popcount(mask)));
+        for (int jh = 0; jh < kBoxCount; ++jh) {
+            if ((mask & (1u << jh)) == 0) continue;
+            const int answer = QueryBoxState(s.link, jh);
+            const bool usable = answer == kBoxBalanced || answer == kBoxUnbalanced;
+            if (!usable && s.link.Reply().Raw[0] != 0) JournalReject(s, jh, 1, answer);
+        }
+    }
 }
 
 }  // namespace zt

@@ -56,4 +56,9 @@ struct LineSurvey {
 [[nodiscard]] LineSurvey SurveyLine(BoxSession& s,
                                     const std::function<void(int jh, int answer)>& answered = {});
 
+// rounds passes of one status query to every box of mask, each pass journalled as one
+// (a measure line, then the replies; a box that replied without a usable state counts
+// as rejected). For a line check that measures nothing.
+void QueryRounds(BoxSession& s, uint32_t mask, int rounds);
+
 }  // namespace zt

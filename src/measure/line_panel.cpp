@@ -1,6 +1,8 @@
 #include "line_panel.h"
 
+#include "journal_events.h"
 #include "line_thread.h"
+#include "link/journal.h"
 
 namespace zt {
 
@@ -14,7 +16,14 @@ void LinePanel::ShowPass(F&& f) {
     line_.OnWindow(true, std::forward<F>(f));
 }
 
+void LinePanel::Journalled(const QString& event, const QString& text) const {
+    if (Journal* j = line_.CurrentJournal()) j->Write(event, text);
+}
+
 MsgAnswer LinePanel::ShowMessage(const Message& message) {
+    Journalled(QStringLiteral("message"),
+               message.title.isEmpty() ? message.text
+                                       : message.title + QStringLiteral(": ") + message.text);
     // Nobody left to answer (the program is ending): the box's own default.
     MsgAnswer answer = message.defaultAnswer;
     Call([&](OperatorPanel& p) { answer = p.ShowMessage(message); });
@@ -22,6 +31,7 @@ MsgAnswer LinePanel::ShowMessage(const Message& message) {
 }
 
 void LinePanel::ShowNotice(const Notice& notice) {
+    Journalled(QStringLiteral("notice"), notice.text);
     Call([&](OperatorPanel& p) { p.ShowNotice(notice); });
 }
 
@@ -120,6 +130,16 @@ void LinePanel::Reactivate() {
 }
 
 void LinePanel::PassFinished(const PassReport& report) {
+    QStringList unreliable;
+    for (const int box : report.unreliableBoxes)
+        unreliable << QString::number(box);
+    Journalled(QStringLiteral("pass"),
+               QStringLiteral("n=%1 ").arg(report.passNo) +
+                   (report.stored ? QStringLiteral("stored=%1").arg(report.sampleNo)
+                                  : QStringLiteral("not-stored")) +
+                   (unreliable.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" unreliable=") + unreliable.join(QLatin1Char(','))));
     ShowPass([&](OperatorPanel& p) { p.PassFinished(report); });
 }
 

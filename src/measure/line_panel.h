@@ -47,6 +47,9 @@ class LinePanel final : public OperatorPanel {
     template <typename F>
     void ShowPass(F&& f);
 
+    // Every message and notice shown is journalled, whichever operation shows it.
+    void Journalled(const QString& event, const QString& text) const;
+
     LineThread& line_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "line_panel.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "link/transport.h"
@@ -80,8 +81,10 @@ bool LineThread::Run(Operation op, std::function<void()> done) {
     // The operation's own copy: whatever the window does from now on stays out of it.
     lineCtx_ = ctx_;
     auto body = [this, op = std::move(op), done = std::move(done)] {
-        BoxSession s{lineCtx_, *link_, *clock_, *bridge_};
+        OpenJournal();
+        BoxSession s{lineCtx_, *link_, *clock_, *bridge_, journal_.get()};
         op(s);
+        link_->SetJournal(nullptr);
         if (Threaded())
             QMetaObject::invokeMethod(
                 this, [this, done] { Finish(done); }, Qt::QueuedConnection);
@@ -93,6 +96,15 @@ bool LineThread::Run(Operation op, std::function<void()> done) {
     else
         body();
     return true;
+}
+
+void LineThread::OpenJournal() {
+    const QString path =
+        lineCtx_.TestFileName.isEmpty() ? QString() : JournalPathFor(lineCtx_.TestFileName);
+    journal_ = path.isEmpty() ? nullptr : std::make_unique<Journal>(path, journalLimit_, [this] {
+        return clock_->Now();
+    });
+    link_->SetJournal(journal_.get());
 }
 
 void LineThread::Finish(const std::function<void()>& done) {
@@ -168,6 +180,7 @@ void LineThread::Shutdown() {
     RunOnLine(
         [this] {
             link_.reset();
+            journal_.reset();
             ownTransport_.reset();
             ownClock_.reset();
         },

@@ -22,10 +22,12 @@
 
 #include "measure/box_session.h"
 #include "model/app_context.h"
+#include "model/settings_store.h"  // kDefaultJournalLimitBytes
 
 namespace zt {
 
 class Clock;
+class Journal;
 class LinePanel;
 class OperatorPanel;
 class SerialLink;
@@ -61,6 +63,12 @@ class LineThread : public QObject {
     // window's events go on meanwhile. Only when no operation runs.
     bool RunAndWait(const Operation& task);
 
+    // How large the journal beside the test file may grow, for the operations started
+    // from now on (the window reads it from the settings store).
+    void SetJournalLimit(qint64 bytes) { journalLimit_ = bytes; }
+    // The journal of the running operation, or null; only from the line.
+    [[nodiscard]] Journal* CurrentJournal() const { return journal_.get(); }
+
     // The stop button of a timed run, and the cancel button of the wait box: they reach
     // the running operation at once, waking its wait.
     void RequestStop();
@@ -76,6 +84,8 @@ class LineThread : public QObject {
     void Start(const TransportFactory& makeTransport, const ClockFactory& makeClock);
     void RunOnLine(const std::function<void()>& f, Qt::ConnectionType type);
     void Finish(const std::function<void()>& done);
+    // The journal beside the operation's test file (none without one), on the line.
+    void OpenJournal();
     // Runs f on the window thread with the operation's state published first; while the
     // line waits for it, nothing changes that state.
     void OnWindow(bool withPass, const std::function<void(OperatorPanel&)>& f);
@@ -89,6 +99,8 @@ class LineThread : public QObject {
     Clock* clock_ = nullptr;
     std::unique_ptr<SerialLink> link_;
     std::unique_ptr<LinePanel> bridge_;
+    std::unique_ptr<Journal> journal_;
+    qint64 journalLimit_ = kDefaultJournalLimitBytes;
     QThread* thread_ = nullptr;
     QObject* worker_ = nullptr;  // lives on the line thread; queued calls run there
     bool busy_ = false;

@@ -1,5 +1,6 @@
 #include "sample_command.h"
 
+#include "journal_events.h"
 #include "measure/box_session.h"
 #include "measure_common.h"
 
@@ -9,6 +10,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
     AppContext& ctx = s.ctx;
     SampleResult result;
     if (ctx.BusyFlag) return result;
+    const JournalSpan span(s, request.timed ? "timed-sampling" : "sampling");
     s.panel.SetSampleButtonEnabled(false);
     if (request.timed) {
         const bool recording =

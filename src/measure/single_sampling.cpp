@@ -1,6 +1,8 @@
 #include "single_sampling.h"
 
+#include "journal_events.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure/box_session.h"
@@ -73,6 +75,7 @@ void MeasureAllBoxes(BoxSession& s) {
     const BoxParams& first = s.ctx.BoxTable[0];
     (void)BuildBroadcast(s.link, kMeasureCommand, first.FirstPoint + 1, first.LastPoint + 1, 3);
     s.link.SendFrame(kFrameSize);
+    Journalled(s, QStringLiteral("measure"), QStringLiteral("boxes=%1").arg(s.ctx.WorkingBoxCount));
     s.clock.Pause(SettleTime(WidestPointCount(s.ctx)));
     s.clock.Pause(kAfterSettleMs);
 }

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "compute/date_format.h"
+#include "journal_events.h"
 #include "link/clock.h"
+#include "link/journal.h"
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure/box_session.h"
@@ -40,6 +42,7 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
         s.clock.Pause(kAfterReadMs);
         if (count < 7 * m) {
             ++tries;
+            JournalRetry(s, jh, tries, "short");
             s.panel.SetStatusText(BoxText(QT_TRANSLATE_NOOP("zt", "正在传送"), jh,
                                           QT_TRANSLATE_NOOP("zt", "号采集机数据，请等待1...")) +
                                   QString::number(tries));
@@ -62,10 +65,12 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             break;
         }
         ++rejects;
+        JournalReject(s, jh, rejects, r);
         s.panel.SetStatusText(BoxText(QT_TRANSLATE_NOOP("zt", "正在传送"), jh,
                                       QT_TRANSLATE_NOOP("zt", "号机数据，请等待3...")) +
                               QString::number(rejects));
         if (rejects < kTries) continue;
+        JournalFailure(s, jh, r);
         const QString text = BoxText("", jh, QT_TRANSLATE_NOOP("zt", "号机传送采样数据错误")) +
                              QChar('\r') + MeasureTr(" 错误代码：") + QString::number(std::abs(r));
         if (report == FailureReport::Notice)
@@ -74,7 +79,9 @@ SampleBlock TransferBox(BoxSession& s, int jh, SampleBlock block, BoxErrors& err
             Tell(s.panel, text, QString(), MsgIcon::None);
         break;
     }
-    if (error == -1 || tries >= kTries || rejects >= kTries) {
+    // A frame of the pass that never reached the boxes (a cut connection, a device gone)
+    // may have been the measure command: what the box sent is then no reading of it.
+    if (error == -1 || tries >= kTries || rejects >= kTries || s.link.SendFailurePending()) {
         block.SampleNote.setText(UnreliableNote());
         error = -1;
     } else {

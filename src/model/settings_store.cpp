@@ -16,6 +16,7 @@ const QString kApplication = QStringLiteral("ZT4610应变测量系统");
 const QString kPrintSet = QStringLiteral("Print Set/");
 const QString kRecent = QStringLiteral("Recent Files/RecentFile%1");
 const QString kPorts = QStringLiteral("Ports/COM%1");
+const QString kJournalLimit = QStringLiteral("Journal/MaxBytes");
 
 constexpr uint32_t kRed = 255;
 
@@ -191,6 +192,15 @@ void SettingsStore::SetPortDevice(int n, const QString& devicePath) {
     else
         settings_->setValue(kPorts.arg(n), devicePath);
     settings_->sync();
+}
+
+qint64 SettingsStore::JournalLimitBytes() const {
+    const std::optional<qint64> n = NumberAt(*settings_, kJournalLimit);
+    return n && *n > 0 ? *n : kDefaultJournalLimitBytes;
+}
+
+void SettingsStore::SetJournalLimitBytes(qint64 bytes) {
+    settings_->setValue(kJournalLimit, QString::number(bytes));
 }
 
 bool SettingsStore::Sync() {

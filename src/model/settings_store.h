@@ -1,10 +1,12 @@
 #pragma once
 // The per-user settings store: port number, alarm and curve colours, the number format
-// of measured values, the recent-files list and the port-to-device mapping. Every call
+// of measured values, the recent-files list, the port-to-device mapping and the size
+// limit of the test journals. Every call
 // reads or writes the store directly; nothing is cached.
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,9 @@ inline constexpr int kCurveCount = 4;
 // The fixed colours of curves 0..3 (red + 256 green + 65536 blue): black, red, green,
 // blue. The curve window always draws with them and writes these keys from them.
 inline constexpr std::array<uint32_t, kCurveCount> kCurveColorValues = {0, 255, 65280, 16711680};
+
+// How large a test's journal may grow when the settings store does not say.
+inline constexpr qint64 kDefaultJournalLimitBytes = qint64{10} * 1024 * 1024;
 
 // The device of port n when the store maps none: /dev/ttyS<n-1>; empty below 1.
 [[nodiscard]] QString DefaultPortDevice(int portNo);
@@ -64,6 +69,11 @@ class SettingsStore {
     // Section "Ports": the device port number n opens ("COM<n>", else /dev/ttyS<n-1>).
     [[nodiscard]] QString PortDevice(int n) const;
     void SetPortDevice(int n, const QString& devicePath);
+
+    // Section "Journal", key "MaxBytes": how large a test's journal may grow before its
+    // older half is dropped; 10 MB when missing or not a positive number.
+    [[nodiscard]] qint64 JournalLimitBytes() const;
+    void SetJournalLimitBytes(qint64 bytes);
 
     // Writes pending changes to disk (also done on destruction); false on an error.
     bool Sync();

@@ -24,7 +24,7 @@ bool BoxSimProcess::Start(const QStringList& options) {
     while (!process_.canReadLine())
         if (!process_.waitForReadyRead(10'000)) return false;
     device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    return device_.startsWith('/');
+    return device_.startsWith('/') || device_.startsWith(QLatin1String("tcp://"));
 }
 
 BoxSimProcess::~BoxSimProcess() {

@@ -1,6 +1,6 @@
 #pragma once
-// zt4610-boxsim started for one test: serves its line on a fresh pseudo-terminal and is
-// stopped with SIGTERM when the test ends.
+// zt4610-boxsim started for one test: serves its line on a fresh pseudo-terminal (or a
+// TCP port) and is stopped with SIGTERM when the test ends.
 
 #include <QProcess>
 #include <QStringList>
@@ -14,7 +14,7 @@ void EnsureCoreApplication();
 class BoxSimProcess {
   public:
     // Starts the simulator with these options (a log file is added); false when it did
-    // not print its device.
+    // not print its device (or tcp:// address).
     bool Start(const QStringList& options);
     ~BoxSimProcess();
 

@@ -53,15 +53,7 @@ void LineRun::Connect(const QList<int>& boxes) {
     link = std::make_unique<SerialLink>(*transport, *clock, ctx);
     ASSERT_TRUE(OpenLink(*link, panel)) << transport->ErrorText().toStdString();
     session.emplace(BoxSession{ctx, *link, *clock, panel});
-    ctx.BoxMask = 0;
-    for (const int jh : boxes) {
-        BoxParams& b = ctx.BoxTable[static_cast<size_t>(jh)];
-        b.Status = 1;
-        b.BoxNo = static_cast<int16_t>(jh);
-        b.Unbalanced.fill(0);
-        ctx.BoxMask |= 1u << jh;
-    }
-    ctx.WorkingBoxCount = BuildWorkingList(ctx);
+    MarkWorking(ctx, boxes);
     path = dir.filePath(QStringLiteral("run.TST"));
     ctx.DefinedFile = path;
     ctx.TestFileName = path;

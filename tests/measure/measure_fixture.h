@@ -13,6 +13,7 @@
 #include "link/virtual_clock.h"
 #include "measure/box_session.h"
 #include "measure/discovery.h"
+#include "measure/sample_request.h"
 #include "measure/test_file_writer.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
@@ -28,6 +29,31 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace zt {
+
+// A timed run of count passes, interval seconds apart, one reading each, described "加载".
+inline SampleRequest TimedRequest(int count, int interval = 1) {
+    SampleRequest r;
+    r.timed = true;
+    r.description = QStringLiteral("加载");
+    r.intervalText = QString::number(interval);
+    r.unitIndex = 0;
+    r.countText = QString::number(count);
+    r.averageText = QStringLiteral("1");
+    return r;
+}
+
+// Marks the boxes working and balanced, as a search that found them would have left them.
+inline void MarkWorking(AppContext& ctx, const QList<int>& boxes) {
+    ctx.BoxMask = 0;
+    for (const int jh : boxes) {
+        BoxParams& b = ctx.BoxTable[static_cast<size_t>(jh)];
+        b.Status = 1;
+        b.BoxNo = static_cast<int16_t>(jh);
+        b.Unbalanced.fill(0);
+        ctx.BoxMask |= 1u << jh;
+    }
+    ctx.WorkingBoxCount = BuildWorkingList(ctx);
+}
 
 // The recorder of the link's tests, extended by what the measurement operations show.
 class MeasurePanel : public RecordingPanel {

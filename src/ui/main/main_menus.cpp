@@ -8,6 +8,8 @@
 
 #include "command_state.h"
 #include "export_commands.h"
+#include "line_diagnosis_dialog.h"
+#include "link/journal.h"
 #include "main_window.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
@@ -182,6 +184,12 @@ QMenu* MainWindow::BuildOptionsMenu() {
     connect(tools, &QAction::toggled, this, [this](bool on) { Toolbar1_->setVisible(on); });
     connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     m->addMenu(BuildLanguageMenu(m));
+    QAction* diagnose = AddItem(m, "LineDiagnose", tr("线路诊断(&D)..."), {}, nullptr);
+    connect(diagnose, &QAction::triggered, this, [this] {
+        auto* dlg = new LineDiagnosisDialog(JournalPathFor(ctx_.TestFileName), this);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->show();
+    });
     return m;
 }
 

@@ -98,6 +98,8 @@ void MainWindow::SetPanel(OperatorPanel* panel) {
 }
 
 bool MainWindow::RunOnLine(LineThread::Operation op, std::function<void()> after) {
+    // The settings store is the window thread's; the line gets the value.
+    line_->SetJournalLimit(settings_.JournalLimitBytes());
     return line_->Run(std::move(op), [this, after = std::move(after)] {
         if (after) after();
         OpenPendingFile();

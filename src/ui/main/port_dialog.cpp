@@ -1,6 +1,7 @@
 #include "port_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "link/serial_devices.h"
 #include "link/serial_link.h"
 #include "link/transport.h"
 #include "measure/operator_panel.h"
@@ -56,6 +58,15 @@ PortDialog::PortDialog(int currentPortNo, Transport* transport, SettingsStore* s
     device_ = new QLineEdit(ports);
     device_->setObjectName(QStringLiteral("PortDevice"));
     portLay->addWidget(device_, 3, 1);
+    device_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0, tcp://192.168.1.20:4001"));
+    deviceList_ = new QComboBox(ports);
+    deviceList_->setObjectName(QStringLiteral("DeviceList"));
+    portLay->addWidget(new QLabel(tr("本机串口："), ports), 4, 0);
+    portLay->addWidget(deviceList_, 4, 1);
+    connect(deviceList_, &QComboBox::activated, this, [this](int i) {
+        const QString path = deviceList_->itemData(i).toString();
+        if (!path.isEmpty() && device_->isEnabled()) device_->setText(path);
+    });
     connect(ChkOtherPort_, &QCheckBox::toggled, this, &PortDialog::OnCustomToggled);
     connect(OtherPort_, &QLineEdit::textChanged, this, &PortDialog::ShowDeviceOfChoice);
 
@@ -90,6 +101,16 @@ PortDialog::PortDialog(int currentPortNo, Transport* transport, SettingsStore* s
         move(pr.left() + (pr.width() - width()) / 2, pr.top() + 120);
     }
     FillFrom(currentPortNo);
+    ListDevices(SystemSerialDevices());
+}
+
+void PortDialog::ListDevices(const SerialDeviceSource& source) {
+    deviceList_->clear();
+    const QList<SerialDeviceInfo> devices = source.Devices();
+    deviceList_->addItem(devices.isEmpty() ? tr("（未找到串口设备）") : tr("选择设备…"));
+    for (const SerialDeviceInfo& d : devices)
+        deviceList_->addItem(d.Label(), d.StoredPath());
+    deviceList_->setEnabled(!devices.isEmpty());
 }
 
 void PortDialog::FillFrom(int port) {

@@ -1,10 +1,13 @@
 #pragma once
 // The port dialog frmComSet: which port number the boxes hang on, and which device that
-// number opens on this machine. Confirming tries the port before the dialog closes.
+// number opens on this machine: a device path, one picked from the machine's serial
+// devices, or tcp://HOST:PORT of a serial device server. Confirming tries the port (for
+// a device server: connects to it) before the dialog closes.
 
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +16,7 @@ class QRadioButton;
 namespace zt {
 
 class OperatorPanel;
+class SerialDeviceSource;
 class SettingsStore;
 class Transport;
 
@@ -26,6 +30,10 @@ class PortDialog : public QDialog {
     [[nodiscard]] int ChosenPort() const;
     // What cmdOk does: true when the port was taken and the dialog closed.
     bool Confirm();
+    // Fills the list of this machine's serial devices from source (the dialog starts with
+    // the system's); picking one puts the name that survives replugging into the device
+    // box.
+    void ListDevices(const SerialDeviceSource& source);
 
   private:
     void FillFrom(int port);
@@ -40,6 +48,7 @@ class PortDialog : public QDialog {
     QCheckBox* ChkOtherPort_ = nullptr;
     QLineEdit* OtherPort_ = nullptr;
     QLineEdit* device_ = nullptr;
+    QComboBox* deviceList_ = nullptr;
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 };

@@ -4,18 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 
+#include "link/journal.h"
+#include "link/port_transport.h"
+#include "link/serial_devices.h"
 #include "main_fixture.h"
 #include "model/config_file.h"
 #include "ui/main/balance_dialog.h"
 #include "ui/main/help_window.h"
+#include "ui/main/line_diagnosis_dialog.h"
 #include "ui/main/port_dialog.h"
 #include "ui/main/splash_window.h"
 #include "ui/main/wait_box.h"
@@ -119,6 +127,93 @@ TEST_F(PortDialogTest, APortRefusedForWantOfRightsSaysWhichGroupToJoin) {
               QStringLiteral("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("/dev/ttyS0")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("usermod -aG dialout")));
+}
+
+// The machine's serial devices as a test names them; the real list is empty here.
+struct FakeDevices final : SerialDeviceSource {
+    QList<SerialDeviceInfo> list;
+    QList<SerialDeviceInfo> Devices() const override { return list; }
+};
+
+TEST_F(PortDialogTest, APickedDeviceIsStoredByTheNameThatSurvivesReplugging) {
+    FakeDevices devices;
+    devices.list = {
+        {"/dev/ttyS0", "", "", "", ""},
+        {"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K2Q3E-if00-port0", "FTDI",
+         "A10K2Q3E", "FT232R USB UART"},
+    };
+    auto d = Make(7);
+    auto* list = Child<QComboBox>(d.get(), "DeviceList");
+    ASSERT_NE(list, nullptr);
+    d->ListDevices(devices);
+    ASSERT_EQ(list->count(), 3);  // the prompt and the two devices
+    EXPECT_EQ(list->itemText(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(list->itemText(2),
+              QStringLiteral("/dev/ttyUSB0  (FTDI, FT232R USB UART, S/N A10K2Q3E)  "
+                             "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K2Q3E-if00-port0"));
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    EXPECT_TRUE(d->Confirm());
+    EXPECT_EQ(settings->PortDevice(7),
+              QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K2Q3E-if00-port0"));
+
+    d = Make(2);
+    list = Child<QComboBox>(d.get(), "DeviceList");
+    d->ListDevices(FakeDevices{});
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(list->isEnabled());
+}
+
+// A mapping to a serial device server is checked by connecting to it, and only to it.
+TEST_F(PortDialogTest, ATcpMappingIsTriedByConnecting) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort());
+    PortTransport port([this](int n) { return settings->PortDevice(n); });
+    recorder = std::make_unique<ScriptPanel>(silent);
+    {
+        PortDialog d(1, &port, settings.get(), *recorder);
+        Child<QLineEdit>(&d, "PortDevice")->setText(address);
+        EXPECT_TRUE(d.Confirm());
+        EXPECT_TRUE(server.waitForNewConnection(2000));
+        EXPECT_EQ(settings->PortDevice(1), address);
+        EXPECT_FALSE(port.IsOpen());
+    }
+    server.close();  // nobody listens there any more
+    PortDialog d(1, &port, settings.get(), *recorder);
+    EXPECT_FALSE(d.Confirm());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->LastText(),
+              QStringLiteral("您设置的通讯端口不存在或该端口正被其它程序使用，请重新选择。"));
+}
+
+// 线路诊断 shows the journal's figures per box over the passes asked for.
+TEST(LineDiagnosisDialogTest, ShowsTheBoxesOfTheLastPasses) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hall.log"));
+    {
+        Journal j(path);
+        for (const char* l :
+             {"measure boxes=2", "reply box=1 want=74 got=74 ms=600",
+              "reply box=5 want=74 got=20 ms=3000 short", "retry box=5 try=1 reason=short",
+              "measure boxes=1", "reply box=1 want=74 got=74 ms=700"}) {
+            const JournalLine line = SplitJournalLine(QStringLiteral("t ") + QString::fromUtf8(l));
+            j.Write(line.event, line.details);
+        }
+    }
+    LineDiagnosisDialog d(path);
+    auto* table = d.findChild<QTableWidget*>(QStringLiteral("DiagnosisTable"));
+    auto* passes = d.findChild<QSpinBox*>(QStringLiteral("DiagnosePasses"));
+    ASSERT_TRUE(table && passes);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("650.0"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("1"));  // the retry
+    EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("1"));  // the incomplete reply
+    passes->setValue(1);  // the last pass only: box 5 was not asked in it
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("700.0"));
 }
 
 using WaitBoxTest = MainWindowTest;
