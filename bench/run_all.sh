@@ -183,6 +183,23 @@ if [ -n "${status[$p]:-}" ]; then
         ms "the pass" 1
 fi
 
+# --- the window thread while the line is busy ------------------------------------------
+p=window_latency_bench
+if [ -n "${status[$p]:-}" ]; then
+    for what in pass balance; do
+        label="window latency during a 16-box $what:"
+        limit_row "window thread: timer lateness during a 16-box $what, p99" \
+            "$(nth $p "$label" 2)" ms 50
+        limit_row "window thread: timer lateness during a 16-box $what, max" \
+            "$(nth $p "$label" 3)" ms 200
+    done
+    pass=$(nth $p "window latency during a 16-box pass:" 4)
+    floor=$(nth $p "window latency during a 16-box pass:" 5)
+    r=$(ratio "$pass" "$floor")
+    row "one sample pass from the window on the line thread, 16 boxes" "$(or_na "$pass" ms)" \
+        "≤ 1.03 × floor" "protocol floor $(or_na "$floor" ms)" "$r" "$(verdict "$r" 1.03)"
+fi
+
 # --- curves ---------------------------------------------------------------------------
 p=curves_bench
 if [ -n "${status[$p]:-}" ]; then
@@ -261,7 +278,7 @@ fi
 
 # --- what could not be read -----------------------------------------------------------
 echo
-known="test_file_bench link_bench measure_bench curves_bench export_bench"
+known="test_file_bench link_bench measure_bench tcp_bench window_latency_bench curves_bench export_bench"
 for p in $known; do
     [ -n "${status[$p]:-}" ] || echo "- $p: missing (not in bench/CMakeLists.txt)"
 done
