@@ -17,9 +17,12 @@ struct HeldLock {
     std::unique_ptr<TestFileLock> lock;
 };
 
+// Never destroyed at exit: by then Qt's own statics may be gone, and the lock's release
+// would log through them. The program lets go of it on its way out (ReleaseTestFile); a
+// lock left by a crash is taken over by the next writer.
 HeldLock& Held() {
-    static HeldLock held;
-    return held;
+    static auto* held = new HeldLock;
+    return *held;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class OperatorPanel;
 // lock file (the write then fails on its own).
 [[nodiscard]] bool HoldTestFile(OperatorPanel& panel, const QString& path);
 
-// Lets go of the lock held, if any.
+// Lets go of the lock held, if any. Every program that records calls it on its way out.
 void ReleaseTestFile();
 
 }  // namespace zt

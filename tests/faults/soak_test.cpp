@@ -16,6 +16,7 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure/sample_command.h"
+#include "measure/test_file_writer.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -89,6 +90,8 @@ class SoakPanel : public OperatorPanel {
 
 class Soak : public ::testing::Test {
   protected:
+    // The lock of the test's file goes with its folder.
+    void TearDown() override { ReleaseTestFile(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(OpenLink(link, panel));
