@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QThread>
 
 #include "boxsim_process.h"
 
@@ -44,8 +45,16 @@ TEST(ScanE2E, ListsEveryAddressAndTheMask) {
     EXPECT_EQ(lines[10], "box 10: error");
     EXPECT_EQ(lines[16], "box 16: absent");
     EXPECT_EQ(lines[17], "box mask: 0x7dff");
-    // Remote work before the queries, local work after them.
-    const QStringList log = sim.LogLines();
+    // Remote work before the queries, local work after them. The simulator may still be
+    // taking the last bytes in when the tool has ended: its log is given a moment.
+    QStringList log;
+    for (int i = 0; i < 200; ++i) {
+        log = sim.LogLines();
+        if (log.size() >= 6 && log.last() == QStringLiteral("local work") &&
+            log.count(QStringLiteral("local work")) >= 3)
+            break;
+        QThread::msleep(10);
+    }
     ASSERT_GE(log.size(), 6);
     EXPECT_EQ(log.first(), "remote work");
     EXPECT_EQ(log.mid(log.size() - 3), (QStringList{"local work", "local work", "local work"}));
