@@ -39,54 +39,6 @@
 <context>
     <name>FrmchSet</name>
     <message>
-        <source>比例系数</source>
-        <translation>Scale factor</translation>
-    </message>
-    <message>
-        <source>起始测点</source>
-        <translation>First point</translation>
-    </message>
-    <message>
-        <source>结束测点</source>
-        <translation>Last point</translation>
-    </message>
-    <message>
-        <source>应变片电阻</source>
-        <translation>Gauge resistance</translation>
-    </message>
-    <message>
-        <source>应变片电阻不能为0值!</source>
-        <translation>The gauge resistance cannot be 0!</translation>
-    </message>
-    <message>
-        <source>导线电阻(双线)</source>
-        <translation>Lead resistance (2 wires)</translation>
-    </message>
-    <message>
-        <source>灵敏度系数</source>
-        <translation>Gauge factor</translation>
-    </message>
-    <message>
-        <source>灵敏度系数不能为0值!</source>
-        <translation>The gauge factor cannot be 0!</translation>
-    </message>
-    <message>
-        <source>弹性模量[x1.0E5MPa]</source>
-        <translation>Elastic modulus [x1.0E5MPa]</translation>
-    </message>
-    <message>
-        <source>弹性模量不能为0值!</source>
-        <translation>The elastic modulus cannot be 0!</translation>
-    </message>
-    <message>
-        <source>泊松比</source>
-        <translation>Poisson&apos;s ratio</translation>
-    </message>
-    <message>
-        <source>泊松比不能为0值!</source>
-        <translation>Poisson&apos;s ratio cannot be 0!</translation>
-    </message>
-    <message>
         <source>输入数据后按回车有效!</source>
         <translation>Press Enter to take the value!</translation>
     </message>
@@ -734,6 +686,70 @@
     <message>
         <source>平均应答(ms)</source>
         <translation>Mean reply (ms)</translation>
+    </message>
+    <message>
+        <source>机号_测点</source>
+        <translation>Box_Point</translation>
+    </message>
+    <message>
+        <source>测点%1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <source>机号_组号</source>
+        <translation>Box_Group</translation>
+    </message>
+    <message>
+        <source>名 称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>比例系数</source>
+        <translation>Scale factor</translation>
+    </message>
+    <message>
+        <source>起始测点</source>
+        <translation>First point</translation>
+    </message>
+    <message>
+        <source>结束测点</source>
+        <translation>Last point</translation>
+    </message>
+    <message>
+        <source>应变片电阻</source>
+        <translation>Gauge resistance</translation>
+    </message>
+    <message>
+        <source>应变片电阻不能为0值!</source>
+        <translation>The gauge resistance cannot be 0!</translation>
+    </message>
+    <message>
+        <source>导线电阻(双线)</source>
+        <translation>Lead resistance (2 wires)</translation>
+    </message>
+    <message>
+        <source>灵敏度系数</source>
+        <translation>Gauge factor</translation>
+    </message>
+    <message>
+        <source>灵敏度系数不能为0值!</source>
+        <translation>The gauge factor cannot be 0!</translation>
+    </message>
+    <message>
+        <source>弹性模量[x1.0E5MPa]</source>
+        <translation>Elastic modulus [x1.0E5MPa]</translation>
+    </message>
+    <message>
+        <source>弹性模量不能为0值!</source>
+        <translation>The elastic modulus cannot be 0!</translation>
+    </message>
+    <message>
+        <source>泊松比</source>
+        <translation>Poisson&apos;s ratio</translation>
+    </message>
+    <message>
+        <source>泊松比不能为0值!</source>
+        <translation>Poisson&apos;s ratio cannot be 0!</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1426,114 @@ Replace it?</translation>
         <source>线路诊断(&amp;D)...</source>
         <translation>Line &amp;diagnostics...</translation>
     </message>
+    <message>
+        <source>显示：应力值</source>
+        <translation>Showing: stress</translation>
+    </message>
+    <message>
+        <source>显示：应变花</source>
+        <translation>Showing: rosettes</translation>
+    </message>
+    <message>
+        <source>显示：测量值</source>
+        <translation>Showing: measured values</translation>
+    </message>
+    <message>
+        <source>新的测试</source>
+        <translation>New test</translation>
+    </message>
+    <message>
+        <source>继续测试</source>
+        <translation>Continue test</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>打印数据</source>
+        <translation>Print data</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>查找机箱</source>
+        <translation>Find boxes</translation>
+    </message>
+    <message>
+        <source>平衡采集箱</source>
+        <translation>Balance the boxes</translation>
+    </message>
+    <message>
+        <source>恢复平衡状态</source>
+        <translation>Restore the balance</translation>
+    </message>
+    <message>
+        <source>显示微应变</source>
+        <translation>Show microstrain</translation>
+    </message>
+    <message>
+        <source>显示应力</source>
+        <translation>Show stress</translation>
+    </message>
+    <message>
+        <source>显示应变花</source>
+        <translation>Show rosettes</translation>
+    </message>
+    <message>
+        <source>显示测量值</source>
+        <translation>Show measured values</translation>
+    </message>
+    <message>
+        <source>显示曲线</source>
+        <translation>Show curves</translation>
+    </message>
+    <message>
+        <source>首批数据</source>
+        <translation>First sample</translation>
+    </message>
+    <message>
+        <source>前一次数据</source>
+        <translation>Previous sample</translation>
+    </message>
+    <message>
+        <source>后一次数据</source>
+        <translation>Next sample</translation>
+    </message>
+    <message>
+        <source>末批数据</source>
+        <translation>Last sample</translation>
+    </message>
+    <message>
+        <source>删除当前记录</source>
+        <translation>Delete this sample</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>机箱特性设置(&amp;W)...</source>
+        <translation>Bo&amp;x settings...</translation>
+    </message>
+    <message>
+        <source>电桥及试件参数(&amp;B)...</source>
+        <translation>&amp;Bridge and specimen...</translation>
+    </message>
+    <message>
+        <source>测点特性设置(&amp;C)...</source>
+        <translation>&amp;Channel settings...</translation>
+    </message>
+    <message>
+        <source>应变花设置(&amp;M)...</source>
+        <translation>Rosette&amp;s...</translation>
+    </message>
+    <message>
+        <source>显示应变</source>
+        <translation>Show strain</translation>
+    </message>
 </context>
 <context>
     <name>zt::MessageLog</name>
@@ -1580,6 +1704,18 @@ Replace it?</translation>
     <message>
         <source>停止采样操作(&amp;T)</source>
         <translation>S&amp;top sampling</translation>
+    </message>
+    <message>
+        <source>采样间隔</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>采样次数</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>平均次数</source>
+        <translation>Averaged</translation>
     </message>
 </context>
 <context>

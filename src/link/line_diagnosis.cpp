@@ -50,7 +50,8 @@ void LineDiagnosis::Add(const QString& text) {
 }
 
 QStringList DiagnosisColumns() {
-    const auto tr = [](const char* t) { return QCoreApplication::translate("LineDiagnosis", t); };
+    // lupdate reads the calls below as tr() outside a class: the context "zt".
+    const auto tr = [](const char* t) { return QCoreApplication::translate("zt", t); };
     return {tr("机箱"), tr("交换"), tr("重试"), tr("拒收"), tr("不完整"), tr("平均应答(ms)")};
 }
 

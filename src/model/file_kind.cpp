@@ -12,8 +12,9 @@
 namespace zt {
 namespace {
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::FileKind", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 // File systems whose "regular" files are views of the kernel: stat calls them empty

@@ -5,8 +5,9 @@
 namespace zt {
 namespace {
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::OwnTestFile", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 }  // namespace

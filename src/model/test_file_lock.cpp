@@ -11,8 +11,9 @@
 namespace zt {
 namespace {
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("zt::TestFileLock", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 // The holder's program as the system knows it, when its lock file did not name one (a

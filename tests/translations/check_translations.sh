@@ -32,8 +32,7 @@ done
 
 # Found only through the helpers: outside a class lupdate gives tr() the namespace "zt",
 # which is the helpers' context. A helper called inside a class would put its text into
-# the class's context, where the program never looks it up. The parameter dialogs'
-# helpers translate in "FrmchSet" and are read apart (their table texts are marked so).
+# the class's context, where the program never looks it up.
 "$lupdate" -source-language zh_CN src -ts "$work/plain.ts" >/dev/null 2>&1
 "$lupdate" -source-language zh_CN -tr-function-alias tr+=Tr,tr+=MeasureTr src \
   -ts "$work/helpers.ts" >/dev/null 2>&1
@@ -52,10 +51,28 @@ def messages(path):
 
 plain = messages(sys.argv[1])
 wrong = [(c, s, f) for (c, s), f in messages(sys.argv[2]).items()
-         if (c, s) not in plain and c != "zt" and "/ui/params/" not in f]
+         if (c, s) not in plain and c != "zt"]
 for c, s, f in wrong:
     print(f"FAILED: {f}: a helper's text {s!r} lies in the context {c!r}; translate it with tr() "
           "of that class, or call the helper outside the class")
+sys.exit(1 if wrong else 0)
+PY
+# Every helper lupdate reads as tr() translates in "zt": one that looks its texts up in
+# another context finds none of the English lupdate put into "zt".
+/usr/bin/python3 - src <<'PY' || status=1
+import pathlib
+import re
+import sys
+
+helper = re.compile(r"QString\s+(?:Tr|MeasureTr)\s*\(\s*const char\s*\*\s*\w+\s*\)\s*\{([^}]*)\}")
+context = re.compile(r'^\s*return\s+QCoreApplication::translate\(\s*"zt"\s*,\s*\w+\s*\)\s*;\s*$')
+wrong = []
+for path in sorted(pathlib.Path(sys.argv[1]).rglob("*.cpp")):
+    for body in helper.findall(path.read_text(encoding="utf-8")):
+        if not context.match(body):
+            wrong.append((path, " ".join(body.split())))
+for path, body in wrong:
+    print(f"FAILED: {path}: the helper {{ {body} }} does not translate in the context \"zt\"")
 sys.exit(1 if wrong else 0)
 PY
 [ $status -eq 0 ] && echo "translations complete"

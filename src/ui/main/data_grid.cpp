@@ -1,5 +1,6 @@
 #include "data_grid.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "compute/rosette_rows.h"
@@ -44,15 +45,23 @@ FlexGrid* MakeDataFlxGrd(QWidget* parent) {
     return grid;
 }
 
+// The grid's heads are the operator's texts: translated in "zt", like the helpers of the
+// core folders, and joined into a format string ("^" centres a head, "|" parts them).
+QString Head(const char* text) {
+    return QCoreApplication::translate("zt", text);
+}
+
 QString PointHeader() {
-    QString h = QStringLiteral("^机号_测点");
+    QString h = QLatin1Char('^') + Head(QT_TRANSLATE_NOOP("zt", "机号_测点"));
     for (int i = 1; i <= 10; ++i)
-        h += QStringLiteral("|^测点") + QString::number(i);
+        h += QStringLiteral("|^") + Head(QT_TRANSLATE_NOOP("zt", "测点%1")).arg(i);
     return h;
 }
 
 QString RosetteHeader() {
-    return QStringLiteral("^机号_组号|^名 称|^ε1(με)|^ε2(με)|^σ1(MPa)|^σ2(MPa)|^τ_Max(MPa)|^ψ(°)");
+    return QLatin1Char('^') + Head(QT_TRANSLATE_NOOP("zt", "机号_组号")) + QStringLiteral("|^") +
+           Head(QT_TRANSLATE_NOOP("zt", "名 称")) +
+           QStringLiteral("|^ε1(με)|^ε2(με)|^σ1(MPa)|^σ2(MPa)|^τ_Max(MPa)|^ψ(°)");
 }
 
 QString BoxRowLabel(int boxNumber) {

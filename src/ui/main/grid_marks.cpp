@@ -16,8 +16,9 @@ namespace {
 // bound the accessibility guidelines set for large text).
 constexpr double kReadableContrast = 3.0;
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("MDIForm1", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 double Luminance(const QColor& c) {

@@ -148,7 +148,8 @@ void MainWindow::WriteRowLabels() {
 }
 
 void MainWindow::SetShowContentsInformation() {
-    const char* texts[4] = {"显示：应变值", "显示：应力值", "显示：应变花", "显示：测量值"};
+    const char* texts[4] = {QT_TR_NOOP("显示：应变值"), QT_TR_NOOP("显示：应力值"),
+                            QT_TR_NOOP("显示：应变花"), QT_TR_NOOP("显示：测量值")};
     QString caption = tr(texts[static_cast<int>(ctx_.DisplayMode)]);
     const QString unit =
         ctx_.DisplayMode == DisplayModeCode::Measured ? SharedUnit(ctx_) : QString();

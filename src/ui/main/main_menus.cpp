@@ -27,25 +27,37 @@ struct ToolButtonDef {
 // The nineteen buttons in their order on the bar; the four display modes and ShowGraph
 // are handled apart because they carry a pressed state.
 const ToolButtonDef kToolButtons[] = {
-    {"NewFile", "新的测试", "new_file", &MainWindow::NewFileCommand},
-    {"ContinueTest", "继续测试", "continue_test", &MainWindow::ContinueTestCommand},
-    {"OpenData", "打开文件", "open_data", &MainWindow::OpenFileCommand},
-    {"PrntData", "打印数据", "print_data", nullptr},
-    {"Parameter", "参数设置", "parameter", nullptr},
-    {"FindJH", "查找机箱", "find_boxes", &MainWindow::FindBoxesCommand},
-    {"Balance", "平衡采集箱", "balance", &MainWindow::BalanceCommand},
-    {"SendDown", "恢复平衡状态", "send_down", &MainWindow::SendDownCommand},
-    {"ShowStrain", "显示微应变", "show_strain", nullptr},
-    {"ShowStress", "显示应力", "show_stress", nullptr},
-    {"ShowFlower", "显示应变花", "show_rosette", nullptr},
-    {"ShowMeasure", "显示测量值", "show_measure", nullptr},
-    {"ShowGraph", "显示曲线", "show_graph", &MainWindow::ToggleCurve},
-    {"DataFirst", "首批数据", "data_first", &MainWindow::FirstSampleCommand},
-    {"DataUp", "前一次数据", "data_up", &MainWindow::PreviousSampleCommand},
-    {"DataDn", "后一次数据", "data_down", &MainWindow::NextSampleCommand},
-    {"DataEnd", "末批数据", "data_end", &MainWindow::LastSampleCommand},
-    {"RecordDelete", "删除当前记录", "record_delete", &MainWindow::DeleteSampleCommand},
-    {"ShowHelp", "帮助", "help", &MainWindow::HelpCommand},
+    {"NewFile", QT_TRANSLATE_NOOP("zt::MainWindow", "新的测试"), "new_file",
+     &MainWindow::NewFileCommand},
+    {"ContinueTest", QT_TRANSLATE_NOOP("zt::MainWindow", "继续测试"), "continue_test",
+     &MainWindow::ContinueTestCommand},
+    {"OpenData", QT_TRANSLATE_NOOP("zt::MainWindow", "打开文件"), "open_data",
+     &MainWindow::OpenFileCommand},
+    {"PrntData", QT_TRANSLATE_NOOP("zt::MainWindow", "打印数据"), "print_data", nullptr},
+    {"Parameter", QT_TRANSLATE_NOOP("zt::MainWindow", "参数设置"), "parameter", nullptr},
+    {"FindJH", QT_TRANSLATE_NOOP("zt::MainWindow", "查找机箱"), "find_boxes",
+     &MainWindow::FindBoxesCommand},
+    {"Balance", QT_TRANSLATE_NOOP("zt::MainWindow", "平衡采集箱"), "balance",
+     &MainWindow::BalanceCommand},
+    {"SendDown", QT_TRANSLATE_NOOP("zt::MainWindow", "恢复平衡状态"), "send_down",
+     &MainWindow::SendDownCommand},
+    {"ShowStrain", QT_TRANSLATE_NOOP("zt::MainWindow", "显示微应变"), "show_strain", nullptr},
+    {"ShowStress", QT_TRANSLATE_NOOP("zt::MainWindow", "显示应力"), "show_stress", nullptr},
+    {"ShowFlower", QT_TRANSLATE_NOOP("zt::MainWindow", "显示应变花"), "show_rosette", nullptr},
+    {"ShowMeasure", QT_TRANSLATE_NOOP("zt::MainWindow", "显示测量值"), "show_measure", nullptr},
+    {"ShowGraph", QT_TRANSLATE_NOOP("zt::MainWindow", "显示曲线"), "show_graph",
+     &MainWindow::ToggleCurve},
+    {"DataFirst", QT_TRANSLATE_NOOP("zt::MainWindow", "首批数据"), "data_first",
+     &MainWindow::FirstSampleCommand},
+    {"DataUp", QT_TRANSLATE_NOOP("zt::MainWindow", "前一次数据"), "data_up",
+     &MainWindow::PreviousSampleCommand},
+    {"DataDn", QT_TRANSLATE_NOOP("zt::MainWindow", "后一次数据"), "data_down",
+     &MainWindow::NextSampleCommand},
+    {"DataEnd", QT_TRANSLATE_NOOP("zt::MainWindow", "末批数据"), "data_end",
+     &MainWindow::LastSampleCommand},
+    {"RecordDelete", QT_TRANSLATE_NOOP("zt::MainWindow", "删除当前记录"), "record_delete",
+     &MainWindow::DeleteSampleCommand},
+    {"ShowHelp", QT_TRANSLATE_NOOP("zt::MainWindow", "帮助"), "help", &MainWindow::HelpCommand},
 };
 
 const char* const kModeKeys[4] = {"SHOWSTRAIN", "SHOWSTRESS", "SHOWFLOWER", "SHOWMEASURE"};
@@ -119,10 +131,10 @@ QMenu* MainWindow::BuildSetupMenu() {
         const char* caption;
         const char* key;
         int command;
-    } items[] = {{"jixcd", "机箱特性设置(&W)...", "Ctrl+W", 1},
-                 {"dianqsj", "电桥及试件参数(&B)...", "Ctrl+B", 2},
-                 {"cedtx", "测点特性设置(&C)...", "Ctrl+C", 3},
-                 {"yingbh", "应变花设置(&M)...", "Ctrl+H", 4}};
+    } items[] = {{"jixcd", QT_TR_NOOP("机箱特性设置(&W)..."), "Ctrl+W", 1},
+                 {"dianqsj", QT_TR_NOOP("电桥及试件参数(&B)..."), "Ctrl+B", 2},
+                 {"cedtx", QT_TR_NOOP("测点特性设置(&C)..."), "Ctrl+C", 3},
+                 {"yingbh", QT_TR_NOOP("应变花设置(&M)..."), "Ctrl+H", 4}};
     for (const auto& it : items) {
         QAction* a = AddItem(m, it.name, tr(it.caption), QKeySequence(it.key), nullptr);
         const int command = it.command;
@@ -147,7 +159,8 @@ QMenu* MainWindow::BuildShowMenu() {
     auto* m = new QMenu(tr("显示(&D)"), this);
     m->setObjectName(QStringLiteral("mnuShow"));
     mnuShow_ = m;
-    const char* modes[4] = {"显示应变", "显示应力", "显示应变花", "显示测量值"};
+    const char* modes[4] = {QT_TR_NOOP("显示应变"), QT_TR_NOOP("显示应力"),
+                            QT_TR_NOOP("显示应变花"), QT_TR_NOOP("显示测量值")};
     for (int i = 0; i < 4; ++i) {
         QAction* a = AddItem(m, Indexed("ShowContents", i), tr(modes[i]), {}, nullptr);
         a->setCheckable(true);

@@ -73,7 +73,8 @@ QGroupBox* SamplingPanel::BuildModeFrame() {
 QGroupBox* SamplingPanel::BuildTimedFrame() {
     auto* box = new QGroupBox(tr("定时采样参数"), this);
     auto* lay = new QGridLayout(box);
-    const char* captions[3] = {"采样间隔", "采样次数", "平均次数"};
+    const char* captions[3] = {QT_TR_NOOP("采样间隔"), QT_TR_NOOP("采样次数"),
+                               QT_TR_NOOP("平均次数")};
     for (int i = 0; i < 3; ++i) {
         LblControl_[i] = new QLabel(tr(captions[i]), box);
         LblControl_[i]->setObjectName(Indexed("LblControl", i));

@@ -12,8 +12,9 @@ inline constexpr int kBoxGridScrollRoom = 300;
 inline constexpr int kModeColumns = 6;
 inline constexpr double kTextFont = 9.75;
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("FrmchSet", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 QStringList ModeNames() {
@@ -44,7 +45,7 @@ ColumnSpec PointColumn(const char* header, int16_t BoxParams::*field) {
 }
 
 ColumnSpec ScaleColumn() {
-    ColumnSpec c = BoxTextColumn(QT_TRANSLATE_NOOP("FrmchSet", "比例系数"));
+    ColumnSpec c = BoxTextColumn(QT_TRANSLATE_NOOP("zt", "比例系数"));
     c.show = [](const CellSource& s) { return FormatNumber(s.box.BoxScale, "#0.000"); };
     c.refuse = [](const CellInput& in) {
         return RefuseFloat(in.value, Tr("输入非法，修正系数不能为零值!"));
@@ -82,9 +83,8 @@ GridSpec BoxGridSpec() {
     label.show = [](const CellSource& s) { return QString::number(s.boxNo + 1); };
     grid.columns.push_back(label);
     grid.columns.push_back(
-        PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "起始测点"), &BoxParams::FirstPoint));
-    grid.columns.push_back(
-        PointColumn(QT_TRANSLATE_NOOP("FrmchSet", "结束测点"), &BoxParams::LastPoint));
+        PointColumn(QT_TRANSLATE_NOOP("zt", "起始测点"), &BoxParams::FirstPoint));
+    grid.columns.push_back(PointColumn(QT_TRANSLATE_NOOP("zt", "结束测点"), &BoxParams::LastPoint));
     grid.columns.push_back(ScaleColumn());
     const QStringList groups = {Tr("一组桥路"), Tr("二组桥路"), Tr("三组桥路"),
                                 Tr("四组桥路"), Tr("五组桥路"), Tr("六组桥路")};

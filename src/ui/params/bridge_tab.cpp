@@ -10,8 +10,9 @@ namespace {
 
 inline constexpr int kBridgeGridScrollRoom = 400;
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("FrmchSet", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 using FloatField = std::array<float, kPointSlots> BoxParams::*;
@@ -57,17 +58,16 @@ GridSpec BridgeGridSpec() {
     grid.scrollRoom = kBridgeGridScrollRoom;
     grid.columns.push_back(PointLabelColumn());
     const BridgeColumn columns[] = {
-        {QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻"), "RYBPText", &BoxParams::GaugeRes, 100, "#0.0",
-         "#0.0", 8, "120", QT_TRANSLATE_NOOP("FrmchSet", "应变片电阻不能为0值!"), true},
-        {QT_TRANSLATE_NOOP("FrmchSet", "导线电阻(双线)"), "RDXText", &BoxParams::LeadRes, 100,
-         "#0.0", "#0.0", 6, "0", nullptr, false},
-        {QT_TRANSLATE_NOOP("FrmchSet", "灵敏度系数"), "LMDText", &BoxParams::GaugeFactor, 1000,
-         "#0.000", "#0.0##", 0, "2.000", QT_TRANSLATE_NOOP("FrmchSet", "灵敏度系数不能为0值!"),
-         false},
-        {QT_TRANSLATE_NOOP("FrmchSet", "弹性模量[x1.0E5MPa]"), "TXMLText", &BoxParams::Modulus, 1,
-         "#0.0##", "#0.0##", 0, "1", QT_TRANSLATE_NOOP("FrmchSet", "弹性模量不能为0值!"), false},
-        {QT_TRANSLATE_NOOP("FrmchSet", "泊松比"), "PSBText", &BoxParams::Poisson, 1, "#0.0##",
-         "#0.0##", 0, "0.5", QT_TRANSLATE_NOOP("FrmchSet", "泊松比不能为0值!"), false},
+        {QT_TRANSLATE_NOOP("zt", "应变片电阻"), "RYBPText", &BoxParams::GaugeRes, 100, "#0.0",
+         "#0.0", 8, "120", QT_TRANSLATE_NOOP("zt", "应变片电阻不能为0值!"), true},
+        {QT_TRANSLATE_NOOP("zt", "导线电阻(双线)"), "RDXText", &BoxParams::LeadRes, 100, "#0.0",
+         "#0.0", 6, "0", nullptr, false},
+        {QT_TRANSLATE_NOOP("zt", "灵敏度系数"), "LMDText", &BoxParams::GaugeFactor, 1000, "#0.000",
+         "#0.0##", 0, "2.000", QT_TRANSLATE_NOOP("zt", "灵敏度系数不能为0值!"), false},
+        {QT_TRANSLATE_NOOP("zt", "弹性模量[x1.0E5MPa]"), "TXMLText", &BoxParams::Modulus, 1,
+         "#0.0##", "#0.0##", 0, "1", QT_TRANSLATE_NOOP("zt", "弹性模量不能为0值!"), false},
+        {QT_TRANSLATE_NOOP("zt", "泊松比"), "PSBText", &BoxParams::Poisson, 1, "#0.0##", "#0.0##",
+         0, "0.5", QT_TRANSLATE_NOOP("zt", "泊松比不能为0值!"), false},
     };
     for (const BridgeColumn& d : columns)
         grid.columns.push_back(Column(d));

@@ -13,8 +13,9 @@ namespace {
 
 inline constexpr int kChannelGridScrollRoom = 370;
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("FrmchSet", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 size_t At(int entry) {

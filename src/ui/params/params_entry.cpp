@@ -10,8 +10,9 @@
 namespace zt {
 namespace {
 
+// In "zt", the context lupdate gives the literal texts of Tr() outside a class.
 QString Tr(const char* text) {
-    return QCoreApplication::translate("MDIForm1", text);
+    return QCoreApplication::translate("zt", text);
 }
 
 // The warning of a command that needs a working box; the line break is a CR, as in
