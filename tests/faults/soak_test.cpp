@@ -107,10 +107,10 @@ class Soak : public ::testing::Test {
         SampleRequest request;
         request.timed = true;
         request.description = QStringLiteral("持续加载");
-        request.intervalText = QString::number(kIntervalS / 60);
-        request.unitIndex = 1;
-        request.countText = QString::number(passes);
-        request.averageText = QString::number(kAverage);
+        request.plan.description = request.description;
+        request.plan.intervalSeconds = kIntervalS;
+        request.plan.count = passes;
+        request.plan.average = kAverage;
         return SampleCommand(session, request);
     }
 

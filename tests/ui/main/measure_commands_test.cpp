@@ -116,9 +116,10 @@ TEST_F(MeasureCommands, TimedSamplingStoresEveryPassAndRestoresTheButtons) {
     Find<QLineEdit>("TxtNum")->setText(QStringLiteral("3"));
     const SampleRequest r = window->Sampling()->Values();
     EXPECT_TRUE(r.timed);
-    EXPECT_TRUE(r.waitForDay);
-    EXPECT_TRUE(r.waitForTime);
-    EXPECT_EQ(r.countText, QStringLiteral("3"));
+    EXPECT_TRUE(r.plan.waitForDay);
+    EXPECT_TRUE(r.plan.waitForTime);
+    EXPECT_EQ(r.plan.intervalSeconds, 10);
+    EXPECT_EQ(r.plan.count, 3);
     Sample(QStringLiteral("定时"));
     EXPECT_EQ(ctx.SampleCount, 3);
     EXPECT_EQ(ReadSampleCount(Path("timed.TST")), 3);
@@ -126,6 +127,27 @@ TEST_F(MeasureCommands, TimedSamplingStoresEveryPassAndRestoresTheButtons) {
     EXPECT_TRUE(window->Sampling()->SampleButton()->isEnabled());
     EXPECT_FALSE(ctx.BusyFlag);
     EXPECT_TRUE(window->CaptionText().contains(QStringLiteral("定时-3")));
+}
+
+// The panel's typed zeros: the run takes one pass of one reading and the boxes say so.
+TEST_F(MeasureCommands, TypedZerosRunOnePassAndTheBoxesShowOne) {
+    StartTwoBoxes();
+    Balance();
+    NewFile("zeros.TST");
+    Find<QRadioButton>("OptSample(1)")->setChecked(true);
+    Find<QComboBox>("TimeCombo")->setEditText(QStringLiteral("0"));
+    Find<QLineEdit>("TxtNum")->setText(QStringLiteral("0"));
+    Find<QLineEdit>("TxtAve")->setText(QStringLiteral("0"));
+    const SampleRequest r = window->Sampling()->Values();
+    EXPECT_EQ(r.plan.intervalSeconds, 1);
+    EXPECT_EQ(r.plan.count, 1);
+    EXPECT_EQ(r.plan.average, 1);
+    Sample(QStringLiteral("零"));
+    EXPECT_EQ(ReadSampleCount(Path("zeros.TST")), 1);
+    EXPECT_EQ(Find<QLineEdit>("TxtNum")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QLineEdit>("TxtAve")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QComboBox>("TimeCombo")->currentText(), QStringLiteral("0"));
+    EXPECT_TRUE(window->CaptionText().contains(QStringLiteral("零-1")));
 }
 
 TEST_F(MeasureCommands, TheStopButtonEndsTheCountdownAtOnce) {
