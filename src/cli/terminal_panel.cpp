@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "compute/date_format.h"
-#include "measure/measure_common.h"
 
 namespace zt::cli {
 namespace {
@@ -12,17 +11,19 @@ QString OneLine(QString text) {
     return text.replace(QChar('\r'), QStringLiteral("\n    "));
 }
 
-// The caption of the button the terminal chose, as the message box would show it.
+// The caption of the button the terminal chose, as the message box would show it. The
+// texts name their context "zt" themselves: in this namespace lupdate would give them
+// one of its own.
 QString AnswerName(MsgAnswer a) {
     switch (a) {
         case MsgAnswer::Ok:
-            return MeasureTr("确定");
+            return QCoreApplication::translate("zt", "确定");
         case MsgAnswer::Cancel:
-            return MeasureTr("取消");
+            return QCoreApplication::translate("zt", "取消");
         case MsgAnswer::Yes:
-            return MeasureTr("是");
+            return QCoreApplication::translate("zt", "是");
         case MsgAnswer::No:
-            return MeasureTr("否");
+            return QCoreApplication::translate("zt", "否");
     }
     return {};
 }
