@@ -4,7 +4,7 @@
 // (the box being asked, the transfers, the countdown to the next pass) as one line on
 // stderr that each new text overwrites. A log that stdout is piped to stays free of it.
 
-#include "measure/unattended_record.h"
+#include "terminal_panel.h"
 
 namespace zt::cli {
 

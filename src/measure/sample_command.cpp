@@ -25,7 +25,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
             return result;
         }
         result.outcome = SampleOutcome::Timed;
-        result.timed = TimedSampling(s, request);
+        result.timed = TimedSampling(s, request.plan);
     } else {
         result.outcome = SampleOutcome::SinglePass;
         result.pass = SinglePass(s, request.description);

@@ -17,15 +17,7 @@
 namespace zt {
 namespace {
 
-constexpr int64_t kNumberCap = 1'000'000'000'000;
 constexpr int64_t kReadingsPerSecond = 10;  // the limit of averaging: 10 s per reading
-
-struct Settings {
-    QString description;
-    int64_t interval = 1;
-    int64_t average = 1;
-    int64_t count = 1;
-};
 
 // The sums of the readings of one box's pass; a point that overflowed in any reading
 // has no mean.
@@ -37,7 +29,7 @@ struct AverageBlock {
 
 struct Run {
     BoxSession& s;
-    Settings settings;
+    TimedPlan plan;
     std::array<AverageBlock, kBoxCount> averages{};
     // The run's own blocks: the window may browse stored samples into the blocks it
     // shows while the run waits, and none of that may reach the file.
@@ -62,21 +54,20 @@ bool CheckAveraging(OperatorPanel& panel, int64_t intervalSeconds, int64_t avera
 
 namespace {
 
-std::optional<Settings> ReadSettings(BoxSession& s, const SampleRequest& request) {
-    Settings st;
-    st.description = request.description.trimmed();
-    st.interval = IntervalSeconds(request.intervalText, request.unitIndex);
-    st.average = TypedNumber(request.averageText);
-    if (st.average <= 1) {
-        st.average = 1;
-        s.panel.SetAverageText(QStringLiteral("1"));
-    }
-    if (!CheckAveraging(s.panel, st.interval, st.average)) {
+// The plan with its numbers at least 1, and TxtAve showing what was taken; nullopt when
+// the readings do not fit the interval (the operator has been told).
+std::optional<TimedPlan> TakePlan(BoxSession& s, const TimedPlan& given) {
+    TimedPlan plan = given;
+    plan.intervalSeconds = std::max<int64_t>(plan.intervalSeconds, 1);
+    plan.average = std::max<int64_t>(plan.average, 1);
+    plan.count = std::max<int64_t>(plan.count, 1);
+    if (plan.showAverage) s.panel.SetAverageText(QString::number(plan.average));
+    if (!CheckAveraging(s.panel, plan.intervalSeconds, plan.average)) {
         s.panel.SetSampleButtonEnabled(true);
         s.panel.FocusAverage();
         return std::nullopt;
     }
-    return st;
+    return plan;
 }
 
 void ZeroAverages(Run& run) {
@@ -92,7 +83,7 @@ void AddReading(Run& run, int jh, const SampleBlock& reading, int passNo) {
     AverageBlock& a = run.averages[static_cast<size_t>(jh)];
     a.block.SampleTime = reading.SampleTime;
     a.block.SampleNote.setText(
-        (run.settings.description + '-' + QString::number(passNo)).left(kNoteWidth));
+        (run.plan.description + '-' + QString::number(passNo)).left(kNoteWidth));
     a.block.SampleBox = static_cast<int16_t>(jh);
     for (size_t j = 0; j < kBoxPoints; ++j) {
         if (reading.Readings[j] == kOverflowMark) a.overflow.set(j);
@@ -105,7 +96,7 @@ void AddReading(Run& run, int jh, const SampleBlock& reading, int passNo) {
 // block says so in the file, as a single pass's block does, instead of passing for good.
 StoreResult StoreMeans(Run& run, const QList<int>& unreliable) {
     AppContext& ctx = run.s.ctx;
-    const auto n = static_cast<double>(run.settings.average);
+    const auto n = static_cast<double>(run.plan.average);
     ForEachWorkingBox(ctx, [&](int jh) {
         AverageBlock& a = run.averages[static_cast<size_t>(jh)];
         for (size_t j = 0; j < kBoxPoints; ++j)
@@ -128,7 +119,7 @@ void TakeReading(Run& run, int passNo, double t, BoxErrors& errors, QList<int>& 
     AppContext& ctx = run.s.ctx;
     ForEachWorkingBox(ctx, [&](int jh) {
         SampleBlock& block = run.blocks[static_cast<size_t>(jh)];
-        block.SampleNote = PassNote(run.settings.description);
+        block.SampleNote = PassNote(run.plan.description);
         block.SampleTime = t;
         block = TransferBox(run.s, jh, block, errors, FailureReport::Notice);
         if (errors[static_cast<size_t>(jh)] == -1 && !unreliable.contains(jh + 1))
@@ -144,7 +135,7 @@ PassEnd RunPass(Run& run, int passNo) {
     QList<int> unreliable;
     PassEnd end = PassEnd::Stopped;
     bool stored = false;
-    for (int64_t k = 1; k <= run.settings.average && !ctx.StopRequest; ++k) {
+    for (int64_t k = 1; k <= run.plan.average && !ctx.StopRequest; ++k) {
         s.clock.ProcessEvents();
         if (ctx.StopRequest) break;
         s.panel.SetStatusText(MeasureTr("正在进行采样，请等待..."));
@@ -154,7 +145,7 @@ PassEnd RunPass(Run& run, int passNo) {
         if (ctx.StopRequest) break;
         TakeReading(run, passNo, t.ole, errors, unreliable);
         ReportSendFailure(s, FailureReport::Notice);
-        if (k < run.settings.average) continue;
+        if (k < run.plan.average) continue;
         const StoreResult r = StoreMeans(run, unreliable);
         stored = r == StoreResult::Stored;
         end = stored ? PassEnd::Done : PassEnd::StoreFailed;
@@ -172,11 +163,11 @@ PassEnd RunPass(Run& run, int passNo) {
 }
 
 // Until the start day and the start time of day; no pass before them.
-void WaitForStart(BoxSession& s, const SampleRequest& request) {
-    if (request.waitForDay) WaitForDay(s, request.startDay);
-    if (!request.waitForTime) return;
+void WaitForStart(BoxSession& s, const TimedPlan& plan) {
+    if (plan.waitForDay) WaitForDay(s, plan.startDay);
+    if (!plan.waitForTime) return;
     const QDateTime now = s.clock.Now();
-    const QTime& at = request.startTime;
+    const QTime& at = plan.startTime;
     const int64_t wait = 3600 * (at.hour() - now.time().hour()) +
                          60 * (at.minute() - now.time().minute()) +
                          (at.second() - now.time().second());
@@ -193,35 +184,15 @@ void EndRun(BoxSession& s) {
 
 }  // namespace
 
-int64_t TypedNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(value * 10 + (text[i].unicode() - '0'), kNumberCap);
-    return negative ? -value : value;
-}
-
-int64_t IntervalSeconds(const QString& text, int unitIndex) {
-    int64_t value = TypedNumber(text);
-    if (value <= 0) value = 1;
-    if (unitIndex == 1) return value * 60;
-    if (unitIndex == 2) return value * 3600;
-    return value;
-}
-
-TimedResult TimedSampling(BoxSession& s, const SampleRequest& request) {
+TimedResult TimedSampling(BoxSession& s, const TimedPlan& given) {
     AppContext& ctx = s.ctx;
     TimedResult result;
     s.panel.SetSampleButtonEnabled(false);
-    const std::optional<Settings> settings = ReadSettings(s, request);
-    if (!settings) return result;
-    Run run{s, *settings};
+    const std::optional<TimedPlan> plan = TakePlan(s, given);
+    if (!plan) return result;
+    Run run{s, *plan};
     run.blocks = ctx.SampleBlocks;
-    run.nextMs = s.clock.MonotonicMs() - (run.settings.interval + 1) * 1000;
+    run.nextMs = s.clock.MonotonicMs() - (run.plan.intervalSeconds + 1) * 1000;
 
     s.panel.ShowStopButton(true);
     ctx.StopRequest = false;
@@ -229,17 +200,13 @@ TimedResult TimedSampling(BoxSession& s, const SampleRequest& request) {
     // Busy from here on: a search or a balance in the middle of a run would change the
     // boxes the file is written for.
     BusyGuard busy(s);
-    run.settings.count = TypedNumber(request.countText);
-    if (run.settings.count <= 0) {
-        run.settings.count = 1;
-        s.panel.SetSampleCountText(QStringLiteral("1"));
-    }
-    WaitForStart(s, request);
+    if (run.plan.showCount) s.panel.SetSampleCountText(QString::number(run.plan.count));
+    WaitForStart(s, run.plan);
     ZeroAverages(run);
 
     result.end = TimedEnd::Completed;
-    for (int64_t i = 1; i <= run.settings.count && result.end == TimedEnd::Completed; ++i) {
-        if (ctx.StopRequest || WaitSeconds(s, run.settings.interval, run.nextMs) < 0 ||
+    for (int64_t i = 1; i <= run.plan.count && result.end == TimedEnd::Completed; ++i) {
+        if (ctx.StopRequest || WaitSeconds(s, run.plan.intervalSeconds, run.nextMs) < 0 ||
             ctx.StopRequest) {
             result.end = TimedEnd::Stopped;
             break;

@@ -5,19 +5,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "sample_request.h"
+#include "timed_plan.h"
 
 namespace zt {
 
 struct BoxSession;
 class OperatorPanel;
-
-// The number a typed text starts with (blanks skipped, an optional sign, the digits), 0
-// when it starts with none; far too large numbers stop growing at a trillion.
-[[nodiscard]] int64_t TypedNumber(const QString& text);
-// The interval in seconds, at least 1: the typed value times 60 for "分" (unit 1) or
-// 3600 for "时" (unit 2). Counted in 64 bits: ten hours and more fit.
-[[nodiscard]] int64_t IntervalSeconds(const QString& text, int unitIndex);
 
 // Whether average readings per pass fit an interval of that many seconds; when they do
 // not, the operator is told the most that fit and false comes back.
@@ -35,8 +28,8 @@ struct TimedResult {
     int passesStored = 0;
 };
 
-// The run with the values of the sampling panel. Every stored pass is appended to
-// TestFileName; the caller has checked that a test is being recorded with saving on.
-TimedResult TimedSampling(BoxSession& s, const SampleRequest& request);
+// The run of the plan. Every stored pass is appended to TestFileName; the caller has
+// checked that a test is being recorded with saving on.
+TimedResult TimedSampling(BoxSession& s, const TimedPlan& plan);
 
 }  // namespace zt

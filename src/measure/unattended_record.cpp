@@ -1,12 +1,10 @@
 #include "unattended_record.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
 #include "balance.h"
 #include "balance_download.h"
-#include "compute/date_format.h"
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure_common.h"
@@ -20,25 +18,6 @@
 
 namespace zt {
 namespace {
-
-QString OneLine(QString text) {
-    return text.replace(QChar('\r'), QStringLiteral("\n    "));
-}
-
-// The caption of the button the terminal chose, as the message box would show it.
-QString AnswerName(MsgAnswer a) {
-    switch (a) {
-        case MsgAnswer::Ok:
-            return MeasureTr("确定");
-        case MsgAnswer::Cancel:
-            return MeasureTr("取消");
-        case MsgAnswer::Yes:
-            return MeasureTr("是");
-        case MsgAnswer::No:
-            return MeasureTr("否");
-    }
-    return {};
-}
 
 // The balance results the configuration file keeps, back into the records of the boxes
 // found: the search has marked the unbalanced boxes as having none.
@@ -107,38 +86,6 @@ RecordEnd Prepare(BoxSession& s, const RecordOptions& options, const BoxRecords&
 
 }  // namespace
 
-MsgAnswer TerminalPanel::ShowMessage(const Message& m) {
-    if (!m.title.isEmpty()) out_ << m.title << QCoreApplication::translate("zt", "：");
-    out_ << OneLine(m.text) << '\n';
-    MsgAnswer answer = m.defaultAnswer;
-    if (m.buttons == MsgButtons::OkCancel) answer = MsgAnswer::Ok;
-    if (m.buttons == MsgButtons::YesNo) answer = overwrite_ ? MsgAnswer::Yes : MsgAnswer::No;
-    if (m.buttons != MsgButtons::Ok)
-        out_ << QCoreApplication::translate("zt", "  → 自动回答：") << AnswerName(answer) << '\n';
-    out_.flush();
-    return answer;
-}
-
-void TerminalPanel::ShowWaitBox(const QString& firstLine, const QString&) {
-    SetWaitLine(firstLine);
-}
-
-void TerminalPanel::SetWaitLine(const QString& firstLine) {
-    out_ << firstLine << '\n';
-    out_.flush();
-}
-
-void TerminalPanel::PassFinished(const PassReport& r) {
-    QStringList boxes;
-    for (const int b : r.unreliableBoxes)
-        boxes << QString::number(b);
-    out_ << "pass " << r.passNo << "  " << FormatDate(r.time, DatePattern::Dashed) << "  "
-         << (r.stored ? QStringLiteral("sample %1").arg(r.sampleNo) : QStringLiteral("NOT STORED"))
-         << "  unreliable: " << (boxes.isEmpty() ? QStringLiteral("none") : boxes.join(' '))
-         << '\n';
-    out_.flush();
-}
-
 RecordResult RunRecording(BoxSession& s, const RecordOptions& options, const BoxRecords& kept) {
     RecordResult result;
     // Refused before the search: a run that cannot start must not balance the boxes or
@@ -156,10 +103,10 @@ RecordResult RunRecording(BoxSession& s, const RecordOptions& options, const Box
     SampleRequest request;
     request.timed = true;
     request.description = options.note;
-    request.intervalText = QString::number(std::max<int64_t>(options.intervalSeconds, 1));
-    request.unitIndex = 0;
-    request.countText = QString::number(std::max<int64_t>(options.passes, 1));
-    request.averageText = QString::number(std::max<int64_t>(options.average, 1));
+    request.plan.description = options.note.trimmed();
+    request.plan.intervalSeconds = std::max<int64_t>(options.intervalSeconds, 1);
+    request.plan.count = std::max<int64_t>(options.passes, 1);
+    request.plan.average = std::max<int64_t>(options.average, 1);
     const SampleResult r = SampleCommand(s, request);
     result.passesStored = r.timed.passesStored;
     if (r.outcome != SampleOutcome::Timed) {

@@ -1,13 +1,13 @@
 #pragma once
 // A recording without the desktop, for long unattended tests run from a terminal: find
 // the boxes, balance them or give them back their kept balance, start the test file and
-// take the passes by the timed-sampling rules. The operations are the desktop's own; a
-// terminal panel prints what they show and answers their questions from the options.
+// take the passes by the timed-sampling rules. The operations are the desktop's own; the
+// panel of the session shows what they show and answers their questions (the tool's
+// terminal panel lives in cli/).
 
-#include <QTextStream>
+#include <QString>
 #include <cstdint>
 
-#include "measure/operator_panel.h"
 #include "model/box_params.h"
 
 namespace zt {
@@ -37,23 +37,6 @@ enum class RecordEnd {
 struct RecordResult {
     RecordEnd end = RecordEnd::NoBoxes;
     int passesStored = 0;
-};
-
-// Prints every message, wait-box line and finished pass to out. OK/Cancel questions (the
-// one before a repeated balance) are answered OK, Yes/No questions (the overwrite
-// question is the only one a recording meets) Yes only when overwrite is allowed.
-class TerminalPanel : public OperatorPanel {
-  public:
-    TerminalPanel(QTextStream& out, bool overwrite) : out_(out), overwrite_(overwrite) {}
-
-    MsgAnswer ShowMessage(const Message& message) override;
-    void ShowWaitBox(const QString& firstLine, const QString& cancelCaption) override;
-    void SetWaitLine(const QString& firstLine) override;
-    void PassFinished(const PassReport& report) override;
-
-  private:
-    QTextStream& out_;
-    bool overwrite_;
 };
 
 // The whole recording on an open link. kept is the box table as the configuration file

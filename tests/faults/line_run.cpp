@@ -66,10 +66,9 @@ SampleResult LineRun::Sample(int count) {
     SampleRequest request;
     request.timed = count > 0;
     request.description = QStringLiteral("加载");
-    request.intervalText = QStringLiteral("1");
-    request.unitIndex = 0;
-    request.countText = QString::number(count);
-    request.averageText = QStringLiteral("1");
+    request.plan.description = request.description;
+    request.plan.intervalSeconds = 1;
+    request.plan.count = count;
     return SampleCommand(*session, request);
 }
 

@@ -52,6 +52,22 @@ float MeanOf(int jh, int point, int n) {
     return static_cast<float>(1000 * (jh + 1) + 10 * point) + 2.0f * static_cast<float>(n) - 1.5f;
 }
 
+// The seconds of a countdown "HH:MM:SS", -1 when it is none. Read by hand: the date
+// parser would make Qt's default locale, which a test without a QCoreApplication frees
+// at exit before Qt's last logging category reads it (a use after free that aborts).
+int CountdownSeconds(const QString& hms) {
+    const QStringList parts = hms.split(QLatin1Char(':'));
+    if (parts.size() != 3) return -1;
+    int seconds = 0;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || p.size() != 2) return -1;
+        seconds = seconds * 60 + v;
+    }
+    return seconds;
+}
+
 // A window that keeps nothing it is shown: it checks the countdown and the passes as they
 // come and remembers only what went wrong first.
 class SoakPanel : public OperatorPanel {
@@ -68,9 +84,7 @@ class SoakPanel : public OperatorPanel {
     }
     void SetStatusText(const QString& text) override {
         if (text.startsWith(kCountdown)) {
-            const QString left = text.mid(kCountdown.size());
-            const QTime t = QTime::fromString(left, QStringLiteral("hh:mm:ss"));
-            const int r = t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
+            const int r = CountdownSeconds(text.mid(kCountdown.size()));
             if (lastCountdown_ >= 0 && r != lastCountdown_ - 1 && firstBadCountdown.isEmpty())
                 firstBadCountdown = text;
             lastCountdown_ = r;
@@ -110,10 +124,10 @@ class Soak : public ::testing::Test {
         SampleRequest request;
         request.timed = true;
         request.description = QStringLiteral("持续加载");
-        request.intervalText = QString::number(kIntervalS / 60);
-        request.unitIndex = 1;
-        request.countText = QString::number(passes);
-        request.averageText = QString::number(kAverage);
+        request.plan.description = request.description;
+        request.plan.intervalSeconds = kIntervalS;
+        request.plan.count = passes;
+        request.plan.average = kAverage;
         return SampleCommand(session, request);
     }
 

@@ -35,10 +35,9 @@ inline SampleRequest TimedRequest(int count, int interval = 1) {
     SampleRequest r;
     r.timed = true;
     r.description = QStringLiteral("加载");
-    r.intervalText = QString::number(interval);
-    r.unitIndex = 0;
-    r.countText = QString::number(count);
-    r.averageText = QStringLiteral("1");
+    r.plan.description = r.description;
+    r.plan.intervalSeconds = interval;
+    r.plan.count = count;
     return r;
 }
 
@@ -89,6 +88,26 @@ class MeasurePanel : public RecordingPanel {
     void FocusAverage() override { ++averageFocus; }
     void Reactivate() override { ++reactivations; }
     void PassFinished(const PassReport& report) override { passes.push_back(report); }
+};
+
+// The operator of an unattended recording, as zt4610-tool record answers at its terminal:
+// OK/Cancel questions OK, Yes/No questions Yes only when overwrite is allowed.
+class UnattendedPanel : public MeasurePanel {
+  public:
+    explicit UnattendedPanel(bool overwrite) : overwrite_(overwrite) {}
+
+    MsgAnswer ShowMessage(const Message& message) override {
+        (void)MeasurePanel::ShowMessage(message);
+        if (message.buttons == MsgButtons::OkCancel) return MsgAnswer::Ok;
+        if (message.buttons == MsgButtons::YesNo)
+            return overwrite_ ? MsgAnswer::Yes : MsgAnswer::No;
+        return message.defaultAnswer;
+    }
+    // Every message and notice text shown, one a line.
+    [[nodiscard]] QString Shown() const { return (MessageTexts() + NoticeTexts()).join('\n'); }
+
+  private:
+    bool overwrite_;
 };
 
 class MeasureFixture : public ::testing::Test {

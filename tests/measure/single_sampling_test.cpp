@@ -243,7 +243,7 @@ TEST_F(SinglePassTest, TimedSamplingNeedsARecordedTestWithSaving) {
         panel.messages.clear();
         SampleRequest r;
         r.timed = true;
-        r.intervalText = "1";
+        r.plan.intervalSeconds = 1;
         EXPECT_EQ(SampleCommand(session, r).outcome, c.outcome);
         ASSERT_EQ(panel.messages.size(), 1u);
         EXPECT_EQ(panel.messages[0].text, QString::fromUtf8(c.text));

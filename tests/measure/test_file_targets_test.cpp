@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include "measure/balance.h"
 #include "measure/single_sampling.h"
@@ -116,9 +115,7 @@ TEST_P(TestFileTargets, TheBalanceAsksOrRefusesAndLeavesTheFile) {
 }
 
 TEST_P(TestFileTargets, RecordRefusesBeforeTheBoxesHearOfIt) {
-    QString text;
-    QTextStream out(&text);
-    TerminalPanel terminal(out, false);
+    UnattendedPanel terminal(false);
     BoxSession s{ctx, link, clock, terminal};
     RecordOptions o;
     o.outFile = target;
@@ -126,7 +123,7 @@ TEST_P(TestFileTargets, RecordRefusesBeforeTheBoxesHearOfIt) {
     EXPECT_EQ(RunRecording(s, o, {}).end, RecordEnd::Refused);
     EXPECT_TRUE(line.Log().empty());
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_FALSE(text.isEmpty());
+    EXPECT_FALSE(terminal.Shown().isEmpty());
     // Nothing is made beside what is no file of ours.
     EXPECT_FALSE(QFileInfo::exists(TestFileLockPath(target)) &&
                  GetParam().expect == Expect::Refused);

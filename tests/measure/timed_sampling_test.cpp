@@ -5,6 +5,7 @@
 
 #include "measure/sample_command.h"
 #include "measure/sampling_waits.h"
+#include "measure/timed_plan.h"
 #include "measure_fixture.h"
 
 namespace zt {
@@ -23,19 +24,22 @@ class TimedTest : public MeasureFixture {
         path = Recording();
         request.timed = true;
         request.description = QStringLiteral("加载");
-        request.intervalText = QStringLiteral("10");
-        request.unitIndex = 1;
-        request.countText = QStringLiteral("3");
-        request.averageText = QStringLiteral("1");
+        request.plan.description = request.description;
+        request.plan.intervalSeconds = 600;
+        request.plan.count = 3;
     }
     SampleResult Run() { return SampleCommand(session, request); }
 
     // Passes 30 s apart, each the mean of three readings.
-    void AverageThree(const char* count) {
-        request.intervalText = "30";
-        request.unitIndex = 0;
-        request.averageText = "3";
-        request.countText = count;
+    void AverageThree(int count) {
+        request.plan.intervalSeconds = 30;
+        request.plan.average = 3;
+        request.plan.count = count;
+    }
+    // The plan as the sampling panel reads it from its boxes.
+    void Typed(const char* interval, int unit, const char* count, const char* average) {
+        request.plan = ParseTimedTexts({request.description, QString::fromLatin1(interval), unit,
+                                        QString::fromLatin1(count), QString::fromLatin1(average)});
     }
     // Runs f at the start of reading k of the run (1-based, counted over all passes).
     void AtReading(int k, std::function<void()> f) {
@@ -97,9 +101,8 @@ TEST_F(TimedTest, TenMinuteIntervalStartsPassesFiveSecondsEarly) {
 }
 
 TEST_F(TimedTest, IntervalOfTenHoursIsCountedWhole) {
-    request.intervalText = QStringLiteral("10");
-    request.unitIndex = 2;
-    request.countText = QStringLiteral("2");
+    request.plan.intervalSeconds = 10 * 3600;
+    request.plan.count = 2;
     (void)Run();
     const std::vector<QDateTime> times = StoredTimes();
     ASSERT_EQ(times.size(), 2u);
@@ -118,6 +121,33 @@ TEST(IntervalTest, TypedValuesAndUnits) {
     EXPECT_EQ(CountdownText(3725), QStringLiteral("01:02:05"));
 }
 
+TEST(TimedPlanTest, TypedTextsBecomeNumbersOfAtLeastOne) {
+    struct Case {
+        TimedTexts typed;
+        int64_t interval, count, average;
+        bool showCount, showAverage;
+    };
+    const Case cases[] = {
+        {{" 加载 ", "10", 1, "3", "2"}, 600, 3, 2, false, false},
+        {{"加载", "0", -1, "0", "0"}, 1, 1, 1, true, true},
+        {{"加载", "", 0, "", ""}, 1, 1, 1, true, true},
+        {{"加载", "2", 2, "1", "1"}, 7200, 1, 1, false, true},
+        {{"加载", "5", 0, "-3", "-4"}, 5, 1, 1, true, true},
+        {{"加载", "40", 0, "99999", "12x"}, 40, 99999, 12, false, false},
+    };
+    for (const Case& c : cases) {
+        const TimedPlan p = ParseTimedTexts(c.typed);
+        const std::string at = c.typed.interval.toStdString() + "/" + c.typed.count.toStdString();
+        EXPECT_EQ(p.description, QStringLiteral("加载")) << at;
+        EXPECT_EQ(p.intervalSeconds, c.interval) << at;
+        EXPECT_EQ(p.count, c.count) << at;
+        EXPECT_EQ(p.average, c.average) << at;
+        EXPECT_EQ(p.showCount, c.showCount) << at;
+        EXPECT_EQ(p.showAverage, c.showAverage) << at;
+        EXPECT_FALSE(p.waitForDay || p.waitForTime) << at;
+    }
+}
+
 TEST_F(TimedTest, TooManyReadingsForTheIntervalStartNothing) {
     struct Case {
         const char* interval;
@@ -133,10 +163,7 @@ TEST_F(TimedTest, TooManyReadingsForTheIntervalStartNothing) {
     for (const Case& c : cases) {
         panel.messages.clear();
         line.ClearLog();
-        request.intervalText = c.interval;
-        request.unitIndex = c.unit;
-        request.averageText = c.average;
-        request.countText = "1";
+        Typed(c.interval, c.unit, "1", c.average);
         const SampleResult r = Run();
         if (*c.message == '\0') {
             EXPECT_EQ(r.timed.end, TimedEnd::Completed) << c.interval;
@@ -153,7 +180,7 @@ TEST_F(TimedTest, TooManyReadingsForTheIntervalStartNothing) {
 }
 
 TEST_F(TimedTest, AverageOfThreeStoresTheMeansAtTheThirdReadingsTime) {
-    AverageThree("2");
+    AverageThree(2);
     const sim::Readings a{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
     const sim::Readings b{110, 190, 330, 400, 500, 600, 700, 800, 900, -1000};
     const sim::Readings c{126, 210, 330, 400, 500, 600, 700, 800, 900, 3000};
@@ -185,7 +212,7 @@ TEST_F(TimedTest, AverageOfThreeStoresTheMeansAtTheThirdReadingsTime) {
 }
 
 TEST_F(TimedTest, PointThatOverflowedInAnyReadingHasNoMean) {
-    AverageThree("1");
+    AverageThree(1);
     AtReading(2, [&] { line.Box(0).SetOverflow(4, true); });
     (void)Run();
     const SampleBlockArray stored = StoredSample(path, 1);
@@ -208,7 +235,7 @@ TEST_F(TimedTest, StopDuringTheCountdownEndsTheRun) {
 }
 
 TEST_F(TimedTest, StopDuringAveragingStoresNothingForThatPass) {
-    AverageThree("2");
+    AverageThree(2);
     AtReading(5, [&] { ctx.StopRequest = true; });
     const SampleResult r = Run();
     EXPECT_EQ(r.timed.end, TimedEnd::Stopped);
@@ -217,9 +244,9 @@ TEST_F(TimedTest, StopDuringAveragingStoresNothingForThatPass) {
 }
 
 TEST_F(TimedTest, StartTimeTwoMinutesAheadCountsDownFirst) {
-    request.waitForTime = true;
-    request.startTime = QTime(9, 2, 0);
-    request.countText = "1";
+    request.plan.waitForTime = true;
+    request.plan.startTime = QTime(9, 2, 0);
+    request.plan.count = 1;
     (void)Run();
     EXPECT_EQ(Countdowns().first(), QStringLiteral("等待下一次采样(倒计时)……00:01:59"));
     EXPECT_EQ(Countdowns().last(), QStringLiteral("等待下一次采样(倒计时)……00:00:05"));
@@ -228,9 +255,9 @@ TEST_F(TimedTest, StartTimeTwoMinutesAheadCountsDownFirst) {
 }
 
 TEST_F(TimedTest, StartTimeAlreadyPassedStartsAtOnce) {
-    request.waitForTime = true;
-    request.startTime = QTime(8, 0, 0);
-    request.countText = "1";
+    request.plan.waitForTime = true;
+    request.plan.startTime = QTime(8, 0, 0);
+    request.plan.count = 1;
     (void)Run();
     EXPECT_TRUE(Countdowns().isEmpty());
     EXPECT_EQ(StoredTimes().at(0), kStart);
@@ -238,9 +265,9 @@ TEST_F(TimedTest, StartTimeAlreadyPassedStartsAtOnce) {
 
 TEST_F(TimedTest, StartDayTomorrowWaitsForMidnight) {
     clock.SetWallClock(QDateTime(QDate(2024, 3, 1), QTime(23, 59, 50)));
-    request.waitForDay = true;
-    request.startDay = QDate(2024, 3, 2);
-    request.countText = "1";
+    request.plan.waitForDay = true;
+    request.plan.startDay = QDate(2024, 3, 2);
+    request.plan.count = 1;
     (void)Run();
     const QStringList waits = panel.statusTexts.filter(QStringLiteral("正在等待采样时刻..."));
     ASSERT_EQ(waits.size(), 10);
@@ -250,8 +277,8 @@ TEST_F(TimedTest, StartDayTomorrowWaitsForMidnight) {
 }
 
 TEST_F(TimedTest, StopWhileWaitingForTheDayTakesNoPass) {
-    request.waitForDay = true;
-    request.startDay = QDate(2024, 3, 5);
+    request.plan.waitForDay = true;
+    request.plan.startDay = QDate(2024, 3, 5);
     clock.AtTime(3000, [&] { ctx.StopRequest = true; });
     const SampleResult r = Run();
     EXPECT_EQ(r.timed.end, TimedEnd::Stopped);
@@ -260,8 +287,8 @@ TEST_F(TimedTest, StopWhileWaitingForTheDayTakesNoPass) {
 }
 
 TEST_F(TimedTest, StartWaitsKeepTheOtherCommandsAway) {
-    request.waitForDay = true;
-    request.startDay = QDate(2024, 3, 5);
+    request.plan.waitForDay = true;
+    request.plan.startDay = QDate(2024, 3, 5);
     bool busyWhileWaiting = false;
     clock.AtTime(2000, [&] {
         busyWhileWaiting = ctx.BusyFlag;
@@ -273,10 +300,28 @@ TEST_F(TimedTest, StartWaitsKeepTheOtherCommandsAway) {
 }
 
 TEST_F(TimedTest, CountZeroRunsOnePassAndShowsOne) {
-    request.countText = "0";
+    Typed("10", 1, "0", "0");
     const SampleResult r = Run();
     EXPECT_EQ(r.timed.passesStored, 1);
     EXPECT_EQ(panel.countTexts, QStringList{"1"});
+    EXPECT_EQ(panel.averageTexts, QStringList{"1"});
+    EXPECT_EQ(StoredNotes(), QStringList{"加载-1"});
+}
+
+// The boxes show the numbers taken once the run takes them, and only the ones typed out
+// of range: a run refused before (no test file) leaves every text as typed.
+TEST_F(TimedTest, TypedTextsAreCorrectedOnlyByARunThatTakesThem) {
+    Typed("10", 1, "4", "2");
+    request.plan.count = 1;
+    (void)Run();
+    EXPECT_TRUE(panel.countTexts.isEmpty());
+    EXPECT_TRUE(panel.averageTexts.isEmpty());
+
+    ctx.DefinedFile.clear();
+    Typed("10", 1, "0", "0");
+    EXPECT_EQ(Run().outcome, SampleOutcome::NoTestFile);
+    EXPECT_TRUE(panel.countTexts.isEmpty());
+    EXPECT_TRUE(panel.averageTexts.isEmpty());
 }
 
 TEST_F(TimedTest, RunThatFillsTheFileStopsAndKeepsEverything) {
@@ -287,9 +332,8 @@ TEST_F(TimedTest, RunThatFillsTheFileStopsAndKeepsEverything) {
     }
     ctx.SampleCount = kMaxSampleCount - 1;
     ASSERT_TRUE(CreateTestHeader(ctx, path));  // the count on file is the one in memory
-    request.intervalText = "1";
-    request.unitIndex = 0;
-    request.countText = "5";
+    request.plan.intervalSeconds = 1;
+    request.plan.count = 5;
 
     const SampleResult r = Run();
 
@@ -309,7 +353,7 @@ TEST_F(TimedTest, FailingBoxIsReportedPerPassAndItsMeanIsMarkedUnreliable) {
     Working({0, 1});
     path = Recording();
     line.Box(1).SetState(sim::BoxState::Silent);
-    request.countText = "1";
+    request.plan.count = 1;
     (void)Run();
     ASSERT_EQ(panel.passes.size(), 1u);
     EXPECT_EQ(panel.passes[0].unreliableBoxes, QList<int>{2});
@@ -341,9 +385,8 @@ TEST_F(TimedTest, ABoxThatNeverAnswersCostsNoPassOfARunNobodyWatches) {
     Working({0, 1});
     path = Recording();
     line.Box(1).SetState(sim::BoxState::Silent);
-    request.intervalText = QStringLiteral("1");
-    request.unitIndex = 1;
-    request.countText = QStringLiteral("20");
+    request.plan.intervalSeconds = 60;
+    request.plan.count = 20;
     AbsentOperator absent(clock);
     BoxSession watched{ctx, link, clock, absent};
 

@@ -1,8 +1,9 @@
-// The recording without the desktop: the operations driven by the terminal panel.
+// The recording without the desktop: the operations driven by a panel that answers as
+// the tool's terminal does (what the terminal prints is tested in tests/cli).
 
 #include "measure/unattended_record.h"
 
-#include <QTextStream>
+#include <memory>
 
 #include "measure_fixture.h"
 
@@ -12,10 +13,11 @@ namespace {
 class RecordTest : public MeasureFixture {
   protected:
     RecordResult Record(const RecordOptions& o) {
-        TerminalPanel terminal(out, o.overwrite);
-        BoxSession s{ctx, link, clock, terminal};
+        terminal = std::make_unique<UnattendedPanel>(o.overwrite);
+        BoxSession s{ctx, link, clock, *terminal};
         return RunRecording(s, o, kept);
     }
+    [[nodiscard]] QString Shown() const { return terminal->Shown(); }
     RecordOptions Options(int passes) {
         RecordOptions o;
         o.outFile = dir.filePath(QStringLiteral("long.TST"));
@@ -25,8 +27,7 @@ class RecordTest : public MeasureFixture {
         return o;
     }
 
-    QString text;
-    QTextStream out{&text};
+    std::unique_ptr<UnattendedPanel> terminal;
     BoxRecords kept{};
 };
 
@@ -47,9 +48,15 @@ TEST_F(RecordTest, FindsBalancesAndRecordsEveryPass) {
     EXPECT_EQ(FromOleDate(StoredSample(o.outFile, 2)[2].SampleTime)
                   .secsTo(FromOleDate(third[2].SampleTime)),
               55);
-    EXPECT_TRUE(text.contains(QStringLiteral("正在进行平衡，请等待...")));
-    EXPECT_TRUE(text.contains(QStringLiteral("  sample 1  unreliable: none\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("pass 3  ")));
+    EXPECT_TRUE(terminal->waitLines.contains(QStringLiteral("正在进行平衡，请等待...")));
+    ASSERT_EQ(terminal->passes.size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        const PassReport& pass = terminal->passes[static_cast<size_t>(n - 1)];
+        EXPECT_EQ(pass.passNo, n);
+        EXPECT_TRUE(pass.stored);
+        EXPECT_EQ(pass.sampleNo, n);
+        EXPECT_TRUE(pass.unreliableBoxes.isEmpty());
+    }
     EXPECT_FALSE(ctx.BusyFlag);
 }
 
@@ -58,17 +65,16 @@ TEST_F(RecordTest, ExistingSamplesAreKeptUnlessOverwriteIsGiven) {
     RecordOptions o = Options(1);
     ASSERT_EQ(Record(o).end, RecordEnd::Completed);
     const QByteArray first = Bytes(o.outFile);
-    text.clear();
     line.ClearLog();
 
     // Refused before the boxes hear of it: no search, no balance, the file as it was.
     EXPECT_EQ(Record(o).end, RecordEnd::Refused);
     EXPECT_TRUE(line.Log().empty());
     EXPECT_EQ(Bytes(o.outFile), first);
-    EXPECT_TRUE(text.contains(QStringLiteral("已包含 1 个采集数据"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("没有给出 --overwrite，原文件保持不变。")))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("message"))) << text.toStdString();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("已包含 1 个采集数据"))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("没有给出 --overwrite，原文件保持不变。")))
+        << Shown().toStdString();
+    EXPECT_FALSE(Shown().contains(QStringLiteral("message"))) << Shown().toStdString();
 
     o.overwrite = true;
     EXPECT_EQ(Record(o).end, RecordEnd::Completed);
@@ -85,7 +91,7 @@ TEST_F(RecordTest, AveragingThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Record(o).end, RecordEnd::TooManyReadings);
     EXPECT_TRUE(line.Log().empty());
     EXPECT_FALSE(QFile::exists(o.outFile));
-    EXPECT_TRUE(text.contains(QStringLiteral("平均次数太多，超出采样间隔设置")));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("平均次数太多，超出采样间隔设置")));
 }
 
 TEST_F(RecordTest, DownloadGivesTheBoxesTheirKeptBalance) {
@@ -111,7 +117,7 @@ TEST_F(RecordTest, DownloadThatLeavesABoxUnbalancedRecordsNothing) {
     o.download = true;
     EXPECT_EQ(Record(o).end, RecordEnd::NotBalanced);
     EXPECT_FALSE(QFile::exists(o.outFile));
-    EXPECT_TRUE(text.contains(QStringLiteral("2号机未平衡")));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("2号机未平衡")));
 }
 
 TEST_F(RecordTest, NoBoxesNoFile) {

@@ -200,14 +200,12 @@ SampleRequest SamplingPanel::Values() const {
     SampleRequest v;
     v.timed = OptSample_[1]->isChecked();
     v.description = CmbDescrip_->currentText();
-    v.intervalText = TimeCombo_->currentText();
-    v.unitIndex = Unitlist_->currentIndex();
-    v.countText = TxtNum_->text();
-    v.averageText = TxtAve_->text();
-    v.waitForDay = ChkStartDay_->isChecked();
-    v.startDay = DTPicker2_->date();
-    v.waitForTime = ChkStartTime_->isChecked();
-    v.startTime = DTPicker1_->time();
+    v.plan = ParseTimedTexts({v.description, TimeCombo_->currentText(), Unitlist_->currentIndex(),
+                              TxtNum_->text(), TxtAve_->text()});
+    v.plan.waitForDay = ChkStartDay_->isChecked();
+    v.plan.startDay = DTPicker2_->date();
+    v.plan.waitForTime = ChkStartTime_->isChecked();
+    v.plan.startTime = DTPicker1_->time();
     return v;
 }
 

@@ -29,7 +29,8 @@ class SamplingPanel : public QWidget {
   public:
     explicit SamplingPanel(AppContext& ctx, QWidget* parent = nullptr);
 
-    // What the operator set, read when a sampling run starts.
+    // What the operator set, read when a sampling run starts: the timer's texts parsed
+    // into the numbers of a TimedPlan.
     [[nodiscard]] SampleRequest Values() const;
     void SetCountText(const QString& text);
     void SetAverageText(const QString& text);

@@ -33,6 +33,15 @@ class MeasureCommands : public MainWindowTest {
         dialogs.fileNames.push_back(Path(name));
         window->NewFileCommand();
     }
+    // Two balanced boxes recording into file, timed sampling chosen with the texts typed.
+    void TimedRun(const char* file, const char* interval, const char* count) {
+        StartTwoBoxes();
+        Balance();
+        NewFile(QString::fromLatin1(file));
+        Find<QRadioButton>("OptSample(1)")->setChecked(true);
+        Find<QComboBox>("TimeCombo")->setEditText(QString::fromLatin1(interval));
+        Find<QLineEdit>("TxtNum")->setText(QString::fromLatin1(count));
+    }
     void Sample(const QString& description) {
         window->Sampling()->Descriptions()->setEditText(description);
         window->Sampling()->SampleButton()->click();
@@ -108,17 +117,13 @@ TEST_F(MeasureCommands, APassWithoutATestFileIsShownButNotStored) {
 }
 
 TEST_F(MeasureCommands, TimedSamplingStoresEveryPassAndRestoresTheButtons) {
-    StartTwoBoxes();
-    Balance();
-    NewFile("timed.TST");
-    Find<QRadioButton>("OptSample(1)")->setChecked(true);
-    Find<QComboBox>("TimeCombo")->setEditText(QStringLiteral("10"));
-    Find<QLineEdit>("TxtNum")->setText(QStringLiteral("3"));
+    TimedRun("timed.TST", "10", "3");
     const SampleRequest r = window->Sampling()->Values();
     EXPECT_TRUE(r.timed);
-    EXPECT_TRUE(r.waitForDay);
-    EXPECT_TRUE(r.waitForTime);
-    EXPECT_EQ(r.countText, QStringLiteral("3"));
+    EXPECT_TRUE(r.plan.waitForDay);
+    EXPECT_TRUE(r.plan.waitForTime);
+    EXPECT_EQ(r.plan.intervalSeconds, 10);
+    EXPECT_EQ(r.plan.count, 3);
     Sample(QStringLiteral("定时"));
     EXPECT_EQ(ctx.SampleCount, 3);
     EXPECT_EQ(ReadSampleCount(Path("timed.TST")), 3);
@@ -128,13 +133,24 @@ TEST_F(MeasureCommands, TimedSamplingStoresEveryPassAndRestoresTheButtons) {
     EXPECT_TRUE(window->CaptionText().contains(QStringLiteral("定时-3")));
 }
 
+// The panel's typed zeros: the run takes one pass of one reading and the boxes say so.
+TEST_F(MeasureCommands, TypedZerosRunOnePassAndTheBoxesShowOne) {
+    TimedRun("zeros.TST", "0", "0");
+    Find<QLineEdit>("TxtAve")->setText(QStringLiteral("0"));
+    const SampleRequest r = window->Sampling()->Values();
+    EXPECT_EQ(r.plan.intervalSeconds, 1);
+    EXPECT_EQ(r.plan.count, 1);
+    EXPECT_EQ(r.plan.average, 1);
+    Sample(QStringLiteral("零"));
+    EXPECT_EQ(ReadSampleCount(Path("zeros.TST")), 1);
+    EXPECT_EQ(Find<QLineEdit>("TxtNum")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QLineEdit>("TxtAve")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QComboBox>("TimeCombo")->currentText(), QStringLiteral("0"));
+    EXPECT_TRUE(window->CaptionText().contains(QStringLiteral("零-1")));
+}
+
 TEST_F(MeasureCommands, TheStopButtonEndsTheCountdownAtOnce) {
-    StartTwoBoxes();
-    Balance();
-    NewFile("stopped.TST");
-    Find<QRadioButton>("OptSample(1)")->setChecked(true);
-    Find<QComboBox>("TimeCombo")->setEditText(QStringLiteral("10"));
-    Find<QLineEdit>("TxtNum")->setText(QStringLiteral("3"));
+    TimedRun("stopped.TST", "10", "3");
     int wakesAtStop = -1;
     panel->onStatusText = [&](const QString& text) {
         // The first second of the countdown to the second pass.

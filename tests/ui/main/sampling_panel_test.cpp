@@ -71,7 +71,8 @@ TEST_F(SamplingPanelTest, NumberBoxesTakeOnlyDigitsFromKeysPasteAndInputMethods)
     QLineEdit* num = window->Sampling()->findChild<QLineEdit*>(QStringLiteral("TxtNum"));
     QTest::keyClicks(num, QStringLiteral("678"));
     EXPECT_EQ(num->text(), QStringLiteral("12456"));
-    EXPECT_EQ(window->Sampling()->Values().intervalText, QStringLiteral("1245"));
+    EXPECT_EQ(window->Sampling()->Values().plan.intervalSeconds, 1245);
+    EXPECT_EQ(window->Sampling()->Values().plan.count, 12456);
 }
 
 // Every control of 定时采样参数 keeps at least the height it needs and every caption its
