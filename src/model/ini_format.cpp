@@ -107,6 +107,21 @@ QString DecodeName(const QString& name) {
     return out;
 }
 
+// The writer's side of DecodeName: a name is written as it stands, but for the signs the
+// line cannot carry in a name ("=" ends it, a control character breaks the line) and a
+// "%", which the reader would take for the start of an escape. Names of ours hold none.
+QString EncodeName(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QChar(u'0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString ReadValue(const QString& raw) {
     const QString v = raw.trimmed();
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return Unquote(v);
@@ -140,7 +155,8 @@ bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map) {
         const QString section = slash < 0 ? QString() : it.key().left(slash);
         const QString key = it.key().mid(slash + 1);
         const QString value = it.value().toString();
-        sections[section].append(key + u'=' + (NeedsQuotes(value) ? Quote(value) : value));
+        sections[EncodeName(section)].append(EncodeName(key) + u'=' +
+                                             (NeedsQuotes(value) ? Quote(value) : value));
     }
     QString text;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "model/ini_format.h"
 #include "model_fixture.h"
 
 namespace zt {
@@ -136,6 +138,28 @@ TEST_F(Settings, EncodedNamesMeanThePlainNames) {
         ASSERT_TRUE(WriteBytes(file, c.text));
         EXPECT_EQ(SettingsStore(file).ComPort(), c.port) << c.text;
     }
+}
+
+// Names that hold what the reader decodes or the line cannot carry come back as they
+// were: the writer escapes them (a fuzzed file of "A%2553" read as "A%53" was written back
+// as "A%53" and read as "AS").
+TEST(IniNames, EveryNameComesBackAsItWas) {
+    QSettings::SettingsMap map;
+    for (const char* name : {"Print Set/A%53", "Print Set/50%", "Print Set/x=y", "S%41/k",
+                             "Print Set/tab\there", "Print Set/ComPort"})
+        map.insert(QString::fromUtf8(name).replace(QStringLiteral("\\t"), QStringLiteral("\t")),
+                   QStringLiteral("v"));
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(WritePlainIni(out, map));
+    // Names of ours are written as they stand.
+    EXPECT_TRUE(bytes.contains("\nComPort=v\n")) << bytes.toStdString();
+    QBuffer in(&bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QSettings::SettingsMap back;
+    ASSERT_TRUE(ReadPlainIni(in, back));
+    EXPECT_EQ(back.keys(), map.keys()) << bytes.toStdString();
 }
 
 TEST_F(Settings, RecentFilesMoveAsOpened) {
