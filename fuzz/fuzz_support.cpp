@@ -51,10 +51,14 @@ QString InputFile(const char* name, const QByteArray& input) {
 
 QString MemoryFile(const QByteArray& input) {
     static const int fd = ::memfd_create("zt-fuzz-input", MFD_CLOEXEC);
-    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
-        ::pwrite(fd, input.constData(), static_cast<size_t>(input.size()), 0) != input.size())
+    static const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    // Written over, then cut to its size: the pages the last input left stay in place
+    // instead of being freed and taken again for every input.
+    if (fd < 0 ||
+        ::pwrite(fd, input.constData(), static_cast<size_t>(input.size()), 0) != input.size() ||
+        ::ftruncate(fd, input.size()) != 0)
         Fail("cannot fill the memory file", __FILE__, __LINE__);
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return path;
 }
 
 QByteArray TableBytes(const BoxRecords& table) {
