@@ -1,9 +1,12 @@
 // Any bytes as the test file of an export: a file the program opens is exported from
 // every stored sample in every display mode the input picks, the export never changes
 // the test file, ends with a status, and reports Ok only with a complete output. Built
-// twice: ZT_FUZZ_EXPORT_TEXT for the text export, ZT_FUZZ_EXPORT_WORKBOOK for the
-// workbook (libxlsxwriter; a few hundred executions a second at best, zip included).
-// The CSV export gets its branch here, with the same rules, when it lands.
+// once per export: ZT_FUZZ_EXPORT_TEXT for the text export, ZT_FUZZ_EXPORT_CSV for the
+// CSV export, ZT_FUZZ_EXPORT_WORKBOOK for the workbook (libxlsxwriter, zip included).
+//
+// The text and CSV exports run on the calling thread, or (a bit of the first byte) on two
+// workers, so that the hand-over between threads is fuzzed too without starting the
+// machine's full count of threads for every input; their bytes are the same either way.
 
 #include <QFileInfo>
 
@@ -13,25 +16,33 @@
 
 #if defined(ZT_FUZZ_EXPORT_TEXT)
 #include "export/text_export.h"
+#elif defined(ZT_FUZZ_EXPORT_CSV)
+#include "export/csv_export.h"
 #elif defined(ZT_FUZZ_EXPORT_WORKBOOK)
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
 #else
-#error "choose the export: ZT_FUZZ_EXPORT_TEXT or ZT_FUZZ_EXPORT_WORKBOOK"
+#error "choose the export: ZT_FUZZ_EXPORT_TEXT, ZT_FUZZ_EXPORT_CSV or ZT_FUZZ_EXPORT_WORKBOOK"
 #endif
 
 namespace zt {
 namespace {
 
-// Exports to the scratch folder; the path of the file written.
-QString Export(const AppContext& ctx, DisplayModeCode mode, ExportStatus& status) {
-    const QString chosen = fuzz::ScratchPath("export.out");
+// Exports to the scratch folder (one path for the whole run); the path of the file
+// written.
+QString Export(const AppContext& ctx, DisplayModeCode mode, int workers, ExportStatus& status) {
+    static const QString chosen = fuzz::ScratchPath("export.out");
 #if defined(ZT_FUZZ_EXPORT_TEXT)
-    status = ExportText(ctx, chosen, mode, /*all=*/true);
+    status = ExportText(ctx, chosen, mode, /*all=*/true, {}, workers);
+    return chosen;
+#elif defined(ZT_FUZZ_EXPORT_CSV)
+    status = ExportCsv(ctx, chosen, mode, /*all=*/true, {}, workers);
     return chosen;
 #else
+    (void)workers;  // the workbook export chooses its own
+    static const QString written = WorkbookPath(chosen);
     status = ExportSpreadsheet(ctx, chosen, mode);
-    return WorkbookPath(chosen);
+    return written;
 #endif
 }
 
@@ -52,8 +63,10 @@ bool Adopt(AppContext& ctx, const QString& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     if (size < 1) return 0;
-    // The first byte picks the display mode and the number format; the rest is the file.
+    // The first byte picks the display mode, the number format and the workers; the rest
+    // is the file.
     const auto mode = static_cast<DisplayModeCode>(data[0] % 4);
+    const int workers = (data[0] & 8) ? 2 : 1;
     const QByteArray input = fuzz::InputBytes(data + 1, size - 1);
     const QString path = fuzz::MemoryFile(input);
     AppContext ctx;
@@ -61,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Adopt(ctx, path)) return 0;
 
     ExportStatus status = ExportStatus::WriteFailed;
-    const QString out = Export(ctx, mode, status);
+    const QString out = Export(ctx, mode, workers, status);
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
     if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(QFileInfo(out).size() > 0);
     return 0;

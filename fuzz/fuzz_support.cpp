@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -50,11 +51,33 @@ QString InputFile(const char* name, const QByteArray& input) {
 }
 
 QString MemoryFile(const QByteArray& input) {
-    static const int fd = ::memfd_create("zt-fuzz-input", MFD_CLOEXEC);
-    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
-        ::pwrite(fd, input.constData(), static_cast<size_t>(input.size()), 0) != input.size())
+    // On /dev/shm a file of the scratch folder: a name there is found in a third of the
+    // time that "/proc/self/fd/N" takes, and the readers look their file up several times
+    // per input. Elsewhere a memfd, so that the input never goes to a disk.
+    struct Memory {
+        int fd = -1;
+        QString path;
+    };
+    static const Memory memory = [] {
+        Memory m;
+        if (ScratchFolder().startsWith(QLatin1String("/dev/shm/"))) {
+            m.path = ScratchPath("memory-input");
+            m.fd =
+                ::open(QFile::encodeName(m.path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        } else {
+            m.fd = ::memfd_create("zt-fuzz-input", MFD_CLOEXEC);
+            m.path = QStringLiteral("/proc/self/fd/%1").arg(m.fd);
+        }
+        return m;
+    }();
+    // Written over, then cut to its size: the pages the last input left stay in place
+    // instead of being freed and taken again for every input.
+    if (memory.fd < 0 ||
+        ::pwrite(memory.fd, input.constData(), static_cast<size_t>(input.size()), 0) !=
+            input.size() ||
+        ::ftruncate(memory.fd, input.size()) != 0)
         Fail("cannot fill the memory file", __FILE__, __LINE__);
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return memory.path;
 }
 
 QByteArray TableBytes(const BoxRecords& table) {

@@ -26,9 +26,10 @@ void WriteScratch(const QString& path, const QByteArray& bytes);
 }
 // The input as the scratch file of that name; its path.
 [[nodiscard]] QString InputFile(const char* name, const QByteArray& input);
-// The input as a file that lives in memory only (one memfd of the run, refilled on each
-// call), for the readers, which take a path: "/proc/self/fd/N". No folder entry is made,
-// so nothing can be renamed beside it: writers that replace a file need InputFile.
+// The input as a file that lives in memory only (one file of the run, refilled on each
+// call), for the readers, which take a path: a file of the scratch folder when that is on
+// /dev/shm, a memfd ("/proc/self/fd/N") otherwise. Readers only: writers that replace a
+// file need InputFile.
 [[nodiscard]] QString MemoryFile(const QByteArray& input);
 
 // The file form of a whole table: records compare byte for byte, NaNs and all.
