@@ -23,10 +23,13 @@ constexpr size_t kPrefix = 4;
 constexpr float kUntouched = -12345.5f;
 constexpr int16_t kBalanceUntouched = 4321;
 
-// A line that delivers the same bytes whenever it is read.
+// A line that delivers the same bytes once per exchange: the link takes bytes as they
+// arrive, so a line that gave them at every read would seem to babble.
 class FixedLine final : public Transport {
   public:
     explicit FixedLine(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    // The next exchange gets the bytes again.
+    void Rearm() { taken_ = false; }
     void SelectPort(int) override {}
     bool Open() override { return true; }
     void Close() override {}
@@ -35,13 +38,18 @@ class FixedLine final : public Transport {
     QString DeviceName() const override { return {}; }
     bool Write(std::span<const uint8_t>) override { return true; }
     bool WaitForDrained(int) override { return true; }
-    int64_t BytesAvailable() override { return bytes_.size(); }
-    QByteArray ReadAll() override { return bytes_; }
+    int64_t BytesAvailable() override { return taken_ ? 0 : bytes_.size(); }
+    QByteArray ReadAll() override {
+        if (taken_) return {};
+        taken_ = true;
+        return bytes_;
+    }
     void ClearInput() override {}
     void SetDataArrivedHandler(std::function<void()>) override {}
 
   private:
     QByteArray bytes_;
+    bool taken_ = false;
 };
 
 bool RangeUsable(const BoxParams& box) {
@@ -147,12 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FixedLine transport(line);
     VirtualClock clock;
-    AppContext ctx;  // the link stays closed: nothing is sent, every read gets the line
+    AppContext ctx;  // the link stays closed: nothing is sent, each exchange gets the line
     SerialLink link(transport, clock, ctx);
 
     CheckAlign(link, jh, line);
     CheckBalanceParse(link.Reply(), jh, box);
     CheckSampleParse(link.Reply(), box);
+    transport.Rearm();
     const int state = QueryBoxState(link, jh);
     ZT_FUZZ_CHECK(state == kBoxAbsent || state == kBoxBalanced || state == kBoxUnbalanced ||
                   state == kBoxError);
