@@ -88,7 +88,7 @@ TEST_F(ThreadedWindow, TheWindowHandlesItsEventsWhileAPassWaitsOnTheLine) {
 
 TEST_F(ThreadedWindow, ADialogOpenDuringTheCountdownCostsNoPass) {
     window->findChild<QRadioButton*>(QStringLiteral("OptSample(1)"))->setChecked(true);
-    window->findChild<QComboBox*>(QStringLiteral("TimeCombo"))->setEditText(QStringLiteral("9"));
+    window->findChild<QComboBox*>(QStringLiteral("TimeCombo"))->setEditText(QStringLiteral("10"));
     window->findChild<QLineEdit*>(QStringLiteral("TxtNum"))->setText(QStringLiteral("3"));
     window->Sampling()->Descriptions()->setEditText(QStringLiteral("定时"));
     // Once the first pass is stored, a modal dialog opens and stays open until the run
@@ -111,9 +111,10 @@ TEST_F(ThreadedWindow, ADialogOpenDuringTheCountdownCostsNoPass) {
     ASSERT_TRUE(WaitIdle(40000));
     const std::vector<QDateTime> times = StoredTimes();
     ASSERT_EQ(times.size(), 3u);
-    // A 9-second interval starts each pass 5 seconds early: 4 seconds apart.
-    EXPECT_EQ(times[0].secsTo(times[1]), 4);
-    EXPECT_EQ(times[1].secsTo(times[2]), 4);
+    // A 10-second interval starts each pass 5 seconds early: 5 seconds apart, with room
+    // for a pass of 2.6 s on a loaded machine.
+    EXPECT_EQ(times[0].secsTo(times[1]), 5);
+    EXPECT_EQ(times[1].secsTo(times[2]), 5);
 }
 
 }  // namespace
