@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -15,6 +16,7 @@
 #include "ui/common/twips.h"
 #include "ui/curves/curves_entry.h"
 #include "ui/main/lamp_grid.h"
+#include "ui/main/message_log.h"
 #include "ui/main/sampling_panel.h"
 #include "ui/main/wait_box.h"
 
@@ -125,6 +127,27 @@ TEST_F(MainWindowStart, ADamagedConfigurationFileIsReported) {
     Start();
     ASSERT_EQ(panel->messages.size(), 1u);
     EXPECT_TRUE(panel->messages[0].text.startsWith(QStringLiteral("配置文件已损坏")));
+}
+
+TEST_F(MainWindowStart, NoticesGoToTheMessageListUntilCleared) {
+    Start();
+    MessageLog* log = window->Messages();
+    EXPECT_FALSE(log->isVisible());
+    const QDateTime at(QDate(2024, 3, 2), QTime(3, 4, 5));
+    window->WidgetPanel().ShowNotice(
+        {at, 2, QStringLiteral("2号机传送采样数据错误\r 错误代码：4")});
+    window->WidgetPanel().ShowNotice({at.addSecs(60), 0, QStringLiteral("命令无法发送")});
+    ASSERT_EQ(log->Count(), 2);
+    EXPECT_EQ(log->Entry(0),
+              (QStringList{QStringLiteral("2024-03-02 03:04:05"), QStringLiteral("2"),
+                           QStringLiteral("2号机传送采样数据错误 错误代码：4")}));
+    EXPECT_EQ(log->Entry(1).value(1), QString());  // a notice that names no box
+    EXPECT_FALSE(log->isHidden());
+    EXPECT_EQ(window->StatusText(), QStringLiteral("命令无法发送"));
+    EXPECT_TRUE(panel->messages.empty());  // nobody has to click anything
+    log->findChild<QPushButton*>(QStringLiteral("CmdClearMessages"))->click();
+    EXPECT_EQ(log->Count(), 0);
+    EXPECT_TRUE(log->isHidden());
 }
 
 using MainWindowGrid = MainWindowTest;
