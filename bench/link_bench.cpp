@@ -110,7 +110,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "link_bench: %s\n", qPrintable(transport->ErrorText()));
         return 1;
     }
-    zt::BoxSession session{ctx, link, *clock, panel};
+    zt::BoxSession session{ctx, link, *clock, panel, panel};
     TimeSearch(session);
     const int n = zt::DataReplySize(10);
     const std::vector<int64_t> returned = TimeReads(link, *clock, 20, n);

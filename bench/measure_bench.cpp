@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "measure_bench: %s\n", qPrintable(transport->ErrorText()));
         return 1;
     }
-    zt::BoxSession session{ctx, link, *clock, panel};
+    zt::BoxSession session{ctx, link, *clock, panel, panel};
     int status = 0;
     std::printf("one sample pass, ten points per box, stored (median of %d):\n", kRuns);
     for (const int boxes : {1, 4, 16}) {

@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     (void)zt::CreateTestHeader(ctx, ctx.TestFileName);
     zt::Journal journal(zt::JournalPathFor(ctx.TestFileName));
     link.SetJournal(&journal);
-    zt::BoxSession session{ctx, link, *clock, panel, &journal};
+    zt::BoxSession session{ctx, link, *clock, panel, panel, &journal};
 
     std::vector<Pass> runs;
     for (int i = 0; i < kRuns; ++i)

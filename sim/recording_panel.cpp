@@ -59,25 +59,6 @@ void RecordingPanel::SetStatusText(const QString& text) {
     if (onStatusText) onStatusText(text);
 }
 
-void RecordingPanel::SetSampleButtonEnabled(bool enabled) {
-    calls << QStringLiteral("SetSampleButtonEnabled(%1)").arg(enabled ? 1 : 0);
-    sampleButtonEnabled = enabled;
-}
-
-void RecordingPanel::UpdateCommandState() {
-    calls << QStringLiteral("UpdateCommandState()");
-    ++commandStateUpdates;
-}
-
-void RecordingPanel::ShowBoxStates() {
-    calls << QStringLiteral("ShowBoxStates()");
-    ++boxStateShows;
-}
-
-void RecordingPanel::RefreshSamplingPanels() {
-    calls << QStringLiteral("RefreshSamplingPanels()");
-}
-
 PortChoice RecordingPanel::ChoosePort(int currentPortNo) {
     calls << QStringLiteral("ChoosePort(%1)").arg(currentPortNo);
     ++portDialogs;
@@ -85,12 +66,33 @@ PortChoice RecordingPanel::ChoosePort(int currentPortNo) {
     return portChoice;
 }
 
-void RecordingPanel::ClearDescriptionList() {
-    calls << QStringLiteral("ClearDescriptionList()");
+void RecordingPanel::SampleButtonChanged(bool enabled) {
+    calls << QStringLiteral("SampleButtonChanged(%1)").arg(enabled ? 1 : 0);
+    sampleButtonEnabled = enabled;
 }
 
-void RecordingPanel::RebuildDataGrid() {
-    calls << QStringLiteral("RebuildDataGrid()");
+void RecordingPanel::CommandStateChanged(bool busy) {
+    calls << QStringLiteral("CommandStateChanged(%1)").arg(busy ? 1 : 0);
+    ++commandStateUpdates;
+}
+
+void RecordingPanel::BrowsingClosed() {
+    calls << QStringLiteral("BrowsingClosed()");
+}
+
+void RecordingPanel::BoxesChanged(const BoxesFound& boxes) {
+    switch (boxes.change) {
+        case BoxChange::WorkingList:
+            calls << QStringLiteral("BoxesChanged(working-list)");
+            return;
+        case BoxChange::Searched:
+            calls << QStringLiteral("BoxesChanged(searched)");
+            break;
+        case BoxChange::States:
+            calls << QStringLiteral("BoxesChanged(states)");
+            break;
+    }
+    ++boxStateShows;
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
-// An operator for tests: records everything an operation shows and answers the questions
-// from a script. Stands in for the main window wherever a box operation runs without one.
+// An operator for tests: records everything an operation shows, its panel calls and its
+// events in one list, and answers the questions from a script. Stands in for the main
+// window wherever a box operation runs without one.
 
 #include <QString>
 #include <QStringList>
@@ -8,11 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "measure/operation_events.h"
 #include "measure/operator_panel.h"
 
 namespace zt {
 
-class RecordingPanel : public OperatorPanel {
+class RecordingPanel : public OperatorPanel, public OperationEvents {
   public:
     // --- The script ----------------------------------------------------------------------
     // Answers for the message boxes, in order; when it runs dry a box gets its default
@@ -29,7 +31,8 @@ class RecordingPanel : public OperatorPanel {
     // --- What was shown ------------------------------------------------------------------
     std::vector<Message> messages;
     std::vector<Notice> notices;
-    // Every call in order, as "Name(argument)", e.g. "ShowWaitBox(请稍候|结束查找(&E))".
+    // Every call and event in order, as "Name(argument)", e.g.
+    // "ShowWaitBox(请稍候|结束查找(&E))" or "BoxesChanged(searched)".
     QStringList calls;
     QStringList waitLines;    // first lines of the wait box, from ShowWaitBox and SetWaitLine
     QStringList secondLines;  // second lines
@@ -54,13 +57,13 @@ class RecordingPanel : public OperatorPanel {
     void SetWaitSecondLine(const QString& text) override;
     void CloseWaitBox() override;
     void SetStatusText(const QString& text) override;
-    void SetSampleButtonEnabled(bool enabled) override;
-    void UpdateCommandState() override;
-    void ShowBoxStates() override;
-    void RefreshSamplingPanels() override;
     PortChoice ChoosePort(int currentPortNo) override;
-    void ClearDescriptionList() override;
-    void RebuildDataGrid() override;
+
+    void SampleButtonChanged(bool enabled) override;
+    void CommandStateChanged(bool busy) override;
+    void BrowsingClosed() override;
+    // Counts lamp showings (boxStateShows) as the window makes them.
+    void BoxesChanged(const BoxesFound& boxes) override;
 };
 
 }  // namespace zt

@@ -216,7 +216,7 @@ int RunRecord(const QCommandLineParser& parser, Streams& io) {
     RecordResult result;
     {
         const StopSignals stop(ctx, *clock, panel, io.err);
-        BoxSession session{ctx, link, *clock, panel};
+        BoxSession session{ctx, link, *clock, panel, panel};
         result = RunRecording(session, a.options, kept);
     }
     panel.ClearProgress();

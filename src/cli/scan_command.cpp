@@ -13,6 +13,7 @@
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure/discovery.h"
+#include "measure/operation_events.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "port_open.h"
@@ -127,7 +128,8 @@ int RunScan(const QCommandLineParser& parser, Streams& io) {
     io.out << "port: " << portName << "\n";
     io.out.flush();
     SilentPanel panel;
-    BoxSession session{ctx, link, *clock, panel};
+    OperationEvents unshown;  // a survey shows no results but its lines
+    BoxSession session{ctx, link, *clock, panel, unshown};
     // A full search takes half a minute: each address is printed as soon as it answered.
     const LineSurvey survey = SurveyLine(session, [&io](int jh, int answer) {
         io.out << BoxLine(jh, answer) << "\n";

@@ -1,17 +1,18 @@
 #pragma once
 // The operator of zt4610-tool record at a terminal: prints every message, wait-box line
-// and finished pass of the operations to out, and answers their questions from the
-// options. OK/Cancel questions (the one before a repeated balance) are answered OK,
-// Yes/No questions (the overwrite question is the only one a recording meets) Yes only
-// when overwrite is allowed.
+// and finished pass (the one event it shows) of the operations to out, and answers their questions
+// from the options. OK/Cancel questions (the one before a repeated balance) are answered OK, Yes/No
+// questions (the overwrite question is the only one a recording meets) Yes only when overwrite is
+// allowed.
 
 #include <QTextStream>
 
+#include "measure/operation_events.h"
 #include "measure/operator_panel.h"
 
 namespace zt::cli {
 
-class TerminalPanel : public OperatorPanel {
+class TerminalPanel : public OperatorPanel, public OperationEvents {
   public:
     TerminalPanel(QTextStream& out, bool overwrite) : out_(out), overwrite_(overwrite) {}
 

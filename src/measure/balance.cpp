@@ -16,8 +16,8 @@ namespace {
 
 // The early ends: the sample button is usable again and nothing else changed.
 BalanceResult EndEarly(BoxSession& s, BalanceOutcome outcome) {
-    s.panel.SetSampleButtonEnabled(true);
-    s.panel.UpdateCommandState();
+    s.events.SampleButtonChanged(true);
+    s.events.CommandStateChanged(s.ctx.BusyFlag);
     BalanceResult r;
     r.outcome = outcome;
     return r;
@@ -47,22 +47,28 @@ bool WriteNewHeader(BoxSession& s) {
     return ok;
 }
 
-// What the operator sees once the boxes have answered.
-void ShowOutcome(BoxSession& s, const BalanceOptions& options, const BoxErrors& errors) {
-    AppContext& ctx = s.ctx;
-    if (options.showResult)
-        s.panel.ShowSampleValues();
-    else
-        s.panel.ShowBalanceStates(BalanceStateRows(ctx));
+// What the balance leaves on show once the boxes have answered.
+BalanceShown BalanceView(const AppContext& ctx, const BalanceOptions& options) {
+    BalanceShown shown;
+    shown.blocks = ctx.SampleBlocks;
+    shown.showValues = options.showResult;
+    if (!options.showResult) shown.stateRows = BalanceStateRows(ctx);
     if (ctx.WorkingBoxCount > 0) {
         const int first = ctx.WorkingBoxes[0] - 1;
         if (first >= 0 && first < kBoxCount)
-            s.panel.ShowSampleCaption(
-                MeasureTr("平衡时间:") +
-                FormatOleDate(ctx.SampleBlocks[static_cast<size_t>(first)].SampleTime,
-                              DatePattern::Dashed));
+            shown.caption = MeasureTr("平衡时间:") +
+                            FormatOleDate(ctx.SampleBlocks[static_cast<size_t>(first)].SampleTime,
+                                          DatePattern::Dashed);
     }
-    s.panel.ShowBoxStates();
+    shown.boxes = ctx.BoxTable;
+    return shown;
+}
+
+// What the operator sees once the boxes have answered: the balance, then the boxes that
+// failed.
+void ShowOutcome(BoxSession& s, const BalanceShown& shown, const BoxErrors& errors) {
+    const AppContext& ctx = s.ctx;
+    s.events.Balanced(shown);
     ForEachWorkingBox(ctx, [&](int jh) {
         if (errors[static_cast<size_t>(jh)] == -1 &&
             ctx.BoxTable[static_cast<size_t>(jh)].Status == 1)
@@ -76,7 +82,7 @@ void ShowOutcome(BoxSession& s, const BalanceOptions& options, const BoxErrors& 
 BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
     AppContext& ctx = s.ctx;
     if (ctx.BusyFlag) return {};
-    s.panel.SetSampleButtonEnabled(false);
+    s.events.SampleButtonChanged(false);
     // The selection is checked before the test file is touched: without a box to balance
     // the old file must not be lost.
     const int selected = options.onlySelected ? CurrentBox(ctx) : -1;
@@ -117,8 +123,9 @@ BalanceResult Balance(BoxSession& s, const BalanceOptions& options) {
         Tell(s.panel, ConfigNotSavedText(ConfigFilePath(ctx), fault), MeasureTr("警告"),
              MsgIcon::Exclamation);
     s.panel.CloseWaitBox();
-    ShowOutcome(s, options, result.BoxCommError);
-    s.panel.SetSampleButtonEnabled(true);
+    result.shown = BalanceView(ctx, options);
+    ShowOutcome(s, result.shown, result.BoxCommError);
+    s.events.SampleButtonChanged(true);
     return result;
 }
 

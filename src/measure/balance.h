@@ -32,6 +32,7 @@ struct BalanceResult {
     BalanceOutcome outcome = BalanceOutcome::Busy;
     BoxErrors BoxCommError{};
     bool headerWritten = false;  // the new test header is on disk
+    BalanceShown shown;          // what the window shows of a balance that ran
 };
 
 // The balance with the options of FrmBalance.

@@ -54,11 +54,11 @@ DownloadResult BalanceDownload(BoxSession& s) {
     }
     result.outcome = DownloadOutcome::Balanced;
     ctx.AppState = AppStateCode::Recording;
-    s.panel.ShowBoxStates();
+    s.events.BoxesChanged(BoxesOf(ctx, BoxChange::States));
     s.panel.CloseWaitBox();
     ctx.BalanceNeeded = false;
     busy.Release();
-    s.panel.ShowBoxStates();
+    s.events.BoxesChanged(BoxesOf(ctx, BoxChange::States));
     s.panel.SetStatusText(CompanyStatusText());
     return result;
 }

@@ -111,7 +111,7 @@ bool FindBoxes(BoxSession& s) {
         m.buttons = MsgButtons::YesNo;
         m.defaultAnswer = MsgAnswer::Yes;
         if (s.panel.ShowMessage(m) != MsgAnswer::Yes) return false;
-        s.panel.ClearDescriptionList();
+        s.events.BrowsingClosed();
         ctx.AppState = AppStateCode::NoFile;
     }
     if (ctx.LinkOpen) s.link.CloseLink();
@@ -132,10 +132,9 @@ bool FindBoxes(BoxSession& s) {
     s.panel.ShowWaitBox(SearchLine(ctx), Tr("结束查找(&E)"));
     ctx.WorkingBoxCount = 0;
     CheckJiXiang(s);
-    s.panel.UpdateCommandState();
+    s.events.CommandStateChanged(ctx.BusyFlag);
     s.panel.CloseWaitBox();
-    s.panel.RebuildDataGrid();
-    s.panel.ShowBoxStates();
+    s.events.BoxesChanged(BoxesOf(ctx, BoxChange::Searched));
     return true;
 }
 
@@ -154,7 +153,7 @@ void CheckJiXiang(BoxSession& s) {
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     Journalled(s, QStringLiteral("found"),
                QStringLiteral("mask=0x%1").arg(ctx.BoxMask, 4, 16, QLatin1Char('0')));
-    s.panel.RefreshSamplingPanels();
+    s.events.BoxesChanged(BoxesOf(ctx, BoxChange::WorkingList));
 }
 
 void ClearBoxOnlineFlag(AppContext& ctx) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "line_events.h"
 #include "line_panel.h"
 #include "link/clock.h"
 #include "link/journal.h"
@@ -14,25 +15,38 @@ namespace zt {
 namespace {
 
 // What an operation owns of the application state: the boxes, the test document, the
-// line and whether it is busy. The window keeps its view (display, decimals, grid mode,
-// curves), its saving switch, the box the operator selected, and the run controls it
-// sets itself; the blocks and the sample on show go over only with a pass.
-void PublishState(const AppContext& from, AppContext& to, bool withPass) {
-    const int16_t selected = to.SelectedBoxPos;
-    static_cast<BoxSetup&>(to) = from;
-    to.SelectedBoxPos = selected;
-    const bool autoSave = to.AutoSave;
-    const int shown = to.CurrentSampleNo;
-    static_cast<TestDocument&>(to) = from;
-    to.AutoSave = autoSave;
-    static_cast<LineState&>(to) = from;
-    to.BusyFlag = from.BusyFlag;
-    to.FreshSampleFlag = from.FreshSampleFlag;
-    if (withPass)
-        to.SampleBlocks = from.SampleBlocks;
-    else
+// line and whether it is busy. The window keeps its view (blocks, display, decimals,
+// grid mode, curves), the sample on show, its saving switch, the box the operator
+// selected, and the run controls it sets itself; a pass reaches them only through the
+// event that shows it.
+struct OwnedState {
+    explicit OwnedState(const AppContext& from)
+        : boxes(from),
+          document(from),
+          line(from),
+          busy(from.BusyFlag),
+          fresh(from.FreshSampleFlag) {}
+
+    void PublishInto(AppContext& to) const {
+        const int16_t selected = to.SelectedBoxPos;
+        static_cast<BoxSetup&>(to) = boxes;
+        to.SelectedBoxPos = selected;
+        const bool autoSave = to.AutoSave;
+        const int shown = to.CurrentSampleNo;
+        static_cast<TestDocument&>(to) = document;
+        to.AutoSave = autoSave;
         to.CurrentSampleNo = shown;
-}
+        static_cast<LineState&>(to) = line;
+        to.BusyFlag = busy;
+        to.FreshSampleFlag = fresh;
+    }
+
+    BoxSetup boxes;
+    TestDocument document;
+    LineState line;
+    bool busy;
+    bool fresh;
+};
 
 }  // namespace
 
@@ -40,12 +54,14 @@ LineThread::LineThread(AppContext& ctx, PanelSource panel, Transport& transport,
     : ctx_(ctx), panel_(std::move(panel)), transport_(&transport), clock_(&clock) {
     link_ = std::make_unique<SerialLink>(*transport_, *clock_, lineCtx_);
     bridge_ = std::make_unique<LinePanel>(*this);
+    events_ = std::make_unique<LineEvents>(*this);
 }
 
 LineThread::LineThread(AppContext& ctx, PanelSource panel, TransportFactory makeTransport,
                        ClockFactory makeClock)
     : ctx_(ctx), panel_(std::move(panel)) {
     bridge_ = std::make_unique<LinePanel>(*this);
+    events_ = std::make_unique<LineEvents>(*this);
     Start(makeTransport, makeClock);
 }
 
@@ -82,7 +98,7 @@ bool LineThread::Run(Operation op, std::function<void()> done) {
     lineCtx_ = ctx_;
     auto body = [this, op = std::move(op), done = std::move(done)] {
         OpenJournal();
-        BoxSession s{lineCtx_, *link_, *clock_, *bridge_, journal_.get()};
+        BoxSession s{lineCtx_, *link_, *clock_, *bridge_, *events_, journal_.get()};
         op(s);
         link_->SetJournal(nullptr);
         if (Threaded())
@@ -108,7 +124,7 @@ void LineThread::OpenJournal() {
 }
 
 void LineThread::Finish(const std::function<void()>& done) {
-    PublishState(lineCtx_, ctx_, true);
+    OwnedState(lineCtx_).PublishInto(ctx_);
     busy_ = false;
     if (done) done();
 }
@@ -126,9 +142,9 @@ bool LineThread::RunAndWait(const Operation& task) {
     return true;
 }
 
-void LineThread::OnWindow(bool withPass, const std::function<void(OperatorPanel&)>& f) {
+void LineThread::OnWindow(const std::function<void(OperatorPanel&)>& f) {
     const auto call = [&] {
-        PublishState(lineCtx_, ctx_, withPass);
+        OwnedState(lineCtx_).PublishInto(ctx_);
         OperatorPanel* panel = shutDown_ ? nullptr : panel_();
         if (panel != nullptr) f(*panel);
     };
@@ -136,6 +152,36 @@ void LineThread::OnWindow(bool withPass, const std::function<void(OperatorPanel&
         QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
     else
         call();
+}
+
+void LineThread::Post(std::function<void(LineThread&)> emitEvent) {
+    auto deliver = [this, state = OwnedState(lineCtx_), emitEvent = std::move(emitEvent)] {
+        state.PublishInto(ctx_);
+        // Once the window is going, nobody is left to show the event.
+        if (!shutDown_) emitEvent(*this);
+    };
+    if (Threaded() && QThread::currentThread() == thread_)
+        QMetaObject::invokeMethod(this, std::move(deliver), Qt::QueuedConnection);
+    else
+        deliver();
+}
+
+void LineThread::ForwardEvents(OperationEvents& to) {
+    OperationEvents* e = &to;
+    connect(this, &LineThread::sampleButtonChanged, this,
+            [e](bool enabled) { e->SampleButtonChanged(enabled); });
+    connect(this, &LineThread::commandStateChanged, this,
+            [e](bool busy) { e->CommandStateChanged(busy); });
+    connect(this, &LineThread::browsingClosed, this, [e] { e->BrowsingClosed(); });
+    connect(this, &LineThread::boxesChanged, this,
+            [e](const BoxesFound& b) { e->BoxesChanged(b); });
+    connect(this, &LineThread::balanced, this, [e](const BalanceShown& b) { e->Balanced(b); });
+    connect(this, &LineThread::passOnShow, this, [e](const PassShown& p) { e->PassOnShow(p); });
+    connect(this, &LineThread::passFinished, this,
+            [e](const PassReport& r) { e->PassFinished(r); });
+    connect(this, &LineThread::timedRunChanged, this,
+            [e](const TimedRunState& s) { e->TimedRunChanged(s); });
+    connect(this, &LineThread::samplingEnded, this, [e](bool redraw) { e->SamplingEnded(redraw); });
 }
 
 void LineThread::RequestStop() {

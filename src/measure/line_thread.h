@@ -1,15 +1,16 @@
 #pragma once
 // The line thread: the one place where box operations run. It owns the transport, the
 // link and the line's clock, so the window never waits on the line: it starts an
-// operation and hears of it through the operator panel, whose calls are handed to the
-// window thread.
+// operation, answers it through the operator panel, whose calls are handed to the
+// window thread, and hears of its results through this object's signals.
 //
 // An operation works on the line's own copy of the application state, taken when it
-// starts. At every panel call the state the operation owns (boxes, test file count,
-// flags) is published into the window's state, on the window thread and while the
-// operation waits for that call, so the window never reads half of a change; the blocks
-// of a pass are published only with the calls that show a pass. Nothing the window does
-// meanwhile — browsing, switching the display — reaches the operation.
+// starts. With every panel call and every event the state the operation owns (boxes,
+// test file count, flags) is published into the window's state, on the window thread,
+// so the window never reads half of a change. What the operation shows (a pass, a
+// balance, the boxes found) reaches the window only as the values its event carries:
+// the blocks on show and the sample number are the window's own. Nothing the window
+// does meanwhile — browsing, switching the display — reaches the operation.
 //
 // For tests the operations may run on the caller's thread instead, on a transport and a
 // clock the test owns (the simulated line and the virtual clock); everything else stays
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include "measure/box_session.h"
+#include "measure/operation_events.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"  // kDefaultJournalLimitBytes
 
@@ -28,6 +30,7 @@ namespace zt {
 
 class Clock;
 class Journal;
+class LineEvents;
 class LinePanel;
 class OperatorPanel;
 class SerialLink;
@@ -74,11 +77,29 @@ class LineThread : public QObject {
     void RequestStop();
     void RequestCancel();
 
+    // Hands every event from now on to a receiver of the window thread, for one that
+    // implements OperationEvents instead of connecting the signals one by one.
+    void ForwardEvents(OperationEvents& to);
+
     // Ends the running operation (stop and cancel; panel calls get their default answers
     // from now on), switches the boxes to local work, closes the port and ends the thread.
     void Shutdown();
 
+  signals:
+    // The operation's events (operation_events.h), on the window thread, each after the
+    // state it left at that moment has been published.
+    void sampleButtonChanged(bool enabled);
+    void commandStateChanged(bool busy);
+    void browsingClosed();
+    void boxesChanged(const zt::BoxesFound& boxes);
+    void balanced(const zt::BalanceShown& balance);
+    void passOnShow(const zt::PassShown& pass);
+    void passFinished(const zt::PassReport& report);
+    void timedRunChanged(const zt::TimedRunState& state);
+    void samplingEnded(bool redrawCurves);
+
   private:
+    friend class LineEvents;
     friend class LinePanel;
 
     void Start(const TransportFactory& makeTransport, const ClockFactory& makeClock);
@@ -88,7 +109,10 @@ class LineThread : public QObject {
     void OpenJournal();
     // Runs f on the window thread with the operation's state published first; while the
     // line waits for it, nothing changes that state.
-    void OnWindow(bool withPass, const std::function<void(OperatorPanel&)>& f);
+    void OnWindow(const std::function<void(OperatorPanel&)>& f);
+    // Hands an event to the window thread without waiting: the state as it is now goes
+    // with it and is published there before emitEvent runs.
+    void Post(std::function<void(LineThread&)> emitEvent);
 
     AppContext& ctx_;
     PanelSource panel_;
@@ -99,6 +123,7 @@ class LineThread : public QObject {
     Clock* clock_ = nullptr;
     std::unique_ptr<SerialLink> link_;
     std::unique_ptr<LinePanel> bridge_;
+    std::unique_ptr<LineEvents> events_;
     std::unique_ptr<Journal> journal_;
     qint64 journalLimit_ = kDefaultJournalLimitBytes;
     QThread* thread_ = nullptr;

@@ -23,6 +23,15 @@ QString CompanyStatusText() {
     return MeasureTr("泽  拓  仪  器  有  限  公  司");
 }
 
+BoxesFound BoxesOf(const AppContext& ctx, BoxChange change) {
+    BoxesFound found;
+    found.change = change;
+    found.boxes = ctx.BoxTable;
+    found.workingBoxes = ctx.WorkingBoxes;
+    found.workingBoxCount = ctx.WorkingBoxCount;
+    return found;
+}
+
 int WidestPointCount(const AppContext& ctx) {
     const int widest = WidestBox(ctx);
     return widest < 0 ? 0 : ctx.BoxTable[static_cast<size_t>(widest)].PointCount();
@@ -51,14 +60,14 @@ void Tell(OperatorPanel& panel, const QString& text, const QString& title, MsgIc
 
 BusyGuard::BusyGuard(BoxSession& s, bool refresh) : s_(s), refresh_(refresh) {
     s_.ctx.BusyFlag = true;
-    if (refresh_) s_.panel.UpdateCommandState();
+    if (refresh_) s_.events.CommandStateChanged(true);
 }
 
 void BusyGuard::Release() {
     if (!held_) return;
     held_ = false;
     s_.ctx.BusyFlag = false;
-    if (refresh_) s_.panel.UpdateCommandState();
+    if (refresh_) s_.events.CommandStateChanged(false);
 }
 
 QString ConfigNotSavedText(const QString& path, const FileFault& why) {

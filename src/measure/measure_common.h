@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "measure/operation_events.h"
 #include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/file_kind.h"
@@ -34,6 +35,9 @@ void ForEachWorkingBox(const AppContext& ctx, F&& f) {
         if (jh >= 0 && jh < kBoxCount) f(jh);
     }
 }
+
+// The boxes as the operation leaves them, for the event that shows them.
+[[nodiscard]] BoxesFound BoxesOf(const AppContext& ctx, BoxChange change);
 
 // The point count of the widest working box, 0 when there is none.
 [[nodiscard]] int WidestPointCount(const AppContext& ctx);

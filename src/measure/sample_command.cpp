@@ -11,7 +11,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
     SampleResult result;
     if (ctx.BusyFlag) return result;
     const JournalSpan span(s, request.timed ? "timed-sampling" : "sampling");
-    s.panel.SetSampleButtonEnabled(false);
+    s.events.SampleButtonChanged(false);
     if (request.timed) {
         const bool recording =
             !ctx.DefinedFile.isEmpty() && ctx.AppState == AppStateCode::Recording;
@@ -20,7 +20,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
                  recording ? MeasureTr("数据不存盘时,定时采样方式无效!")
                            : MeasureTr("未定义测试文件名称的情况下,定时采样方式无效!"),
                  MeasureTr("警告"), MsgIcon::Information);
-            s.panel.SetSampleButtonEnabled(true);
+            s.events.SampleButtonChanged(true);
             result.outcome = recording ? SampleOutcome::NotSaving : SampleOutcome::NoTestFile;
             return result;
         }
@@ -30,8 +30,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
         result.outcome = SampleOutcome::SinglePass;
         result.pass = SinglePass(s, request.description);
     }
-    if (ctx.CurveShown && ctx.AutoSave) s.panel.DrawCurves();
-    s.panel.Reactivate();
+    s.events.SamplingEnded(ctx.CurveShown && ctx.AutoSave);
     return result;
 }
 

@@ -28,14 +28,8 @@ void ShowPass(BoxSession& s, const BoxErrors& errors, bool stored) {
             Tell(s.panel, QString::number(jh + 1) + MeasureTr("号机箱通讯出错!"), MeasureTr("警告"),
                  MsgIcon::Critical);
     });
-    s.panel.SetSampleButtonEnabled(true);
-    s.panel.ShowSampleValues();
-    ShowSampleCaption(ctx, s.panel);
-    // The curve buffer holds stored passes only.
-    if (ctx.CurveShown && ctx.AutoSave && stored) {
-        s.panel.AppendCurvePoint();
-        s.panel.DrawCurves();
-    }
+    s.events.SampleButtonChanged(true);
+    s.events.PassOnShow(ShownPassOf(ctx, stored));
 }
 
 // Storing the pass when saving is off or no test is being recorded.
@@ -84,7 +78,7 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     AppContext& ctx = s.ctx;
     SinglePassResult result;
     const NoteText note = PassNote(description);
-    s.panel.SetSampleButtonEnabled(false);
+    s.events.SampleButtonChanged(false);
     ctx.FreshSampleFlag = true;
     BusyGuard busy(s);
     s.panel.ShowWaitBox(MeasureTr("正在进行采样，请等待..."), QString());
@@ -107,7 +101,7 @@ SinglePassResult SinglePass(BoxSession& s, const QString& description) {
     ctx.SampleBlocks = result.blocks;
     ShowPass(s, result.BoxCommError, result.stored);
     if (StoreAfterShowing(s, result.blocks)) result.stored = true;
-    s.panel.PassFinished(Report(ctx, result.BoxCommError, t, result.stored));
+    s.events.PassFinished(Report(ctx, result.BoxCommError, t, result.stored));
     s.panel.SetStatusText(CompanyStatusText());
     return result;
 }

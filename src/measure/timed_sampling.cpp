@@ -61,10 +61,12 @@ std::optional<TimedPlan> TakePlan(BoxSession& s, const TimedPlan& given) {
     plan.intervalSeconds = std::max<int64_t>(plan.intervalSeconds, 1);
     plan.average = std::max<int64_t>(plan.average, 1);
     plan.count = std::max<int64_t>(plan.count, 1);
-    if (plan.showAverage) s.panel.SetAverageText(QString::number(plan.average));
+    if (plan.showAverage)
+        s.events.TimedRunChanged(
+            {TimedRunState::Phase::Planned, QString(), QString::number(plan.average)});
     if (!CheckAveraging(s.panel, plan.intervalSeconds, plan.average)) {
-        s.panel.SetSampleButtonEnabled(true);
-        s.panel.FocusAverage();
+        s.events.SampleButtonChanged(true);
+        s.events.TimedRunChanged({TimedRunState::Phase::Refused, QString(), QString()});
         return std::nullopt;
     }
     return plan;
@@ -151,14 +153,9 @@ PassEnd RunPass(Run& run, int passNo) {
         end = stored ? PassEnd::Done : PassEnd::StoreFailed;
         PassReport report{passNo, FromOleDate(t.ole), stored, stored ? ctx.SampleCount : 0,
                           unreliable};
-        s.panel.PassFinished(report);
+        s.events.PassFinished(report);
     }
-    s.panel.ShowSampleValues();
-    ShowSampleCaption(ctx, s.panel);
-    if (ctx.CurveShown && ctx.AutoSave && stored) {
-        s.panel.AppendCurvePoint();
-        s.panel.DrawCurves();
-    }
+    s.events.PassOnShow(ShownPassOf(ctx, stored));
     return end;
 }
 
@@ -177,9 +174,8 @@ void WaitForStart(BoxSession& s, const TimedPlan& plan) {
 void EndRun(BoxSession& s) {
     s.panel.SetStatusText(CompanyStatusText());
     s.panel.SetStatusText(QStringLiteral(" "));
-    s.panel.SetSampleButtonEnabled(true);
-    s.panel.SetTimedParametersEnabled(true);
-    s.panel.ShowStopButton(false);
+    s.events.SampleButtonChanged(true);
+    s.events.TimedRunChanged({TimedRunState::Phase::Ended, QString(), QString()});
 }
 
 }  // namespace
@@ -187,20 +183,20 @@ void EndRun(BoxSession& s) {
 TimedResult TimedSampling(BoxSession& s, const TimedPlan& given) {
     AppContext& ctx = s.ctx;
     TimedResult result;
-    s.panel.SetSampleButtonEnabled(false);
+    s.events.SampleButtonChanged(false);
     const std::optional<TimedPlan> plan = TakePlan(s, given);
     if (!plan) return result;
     Run run{s, *plan};
     run.blocks = ctx.SampleBlocks;
     run.nextMs = s.clock.MonotonicMs() - (run.plan.intervalSeconds + 1) * 1000;
 
-    s.panel.ShowStopButton(true);
     ctx.StopRequest = false;
-    s.panel.SetTimedParametersEnabled(false);
+    s.events.TimedRunChanged({TimedRunState::Phase::Started,
+                              run.plan.showCount ? QString::number(run.plan.count) : QString(),
+                              QString()});
     // Busy from here on: a search or a balance in the middle of a run would change the
     // boxes the file is written for.
     BusyGuard busy(s);
-    if (run.plan.showCount) s.panel.SetSampleCountText(QString::number(run.plan.count));
     WaitForStart(s, run.plan);
     ZeroAverages(run);
 

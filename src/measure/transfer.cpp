@@ -107,9 +107,15 @@ QString SampleCaptionText(const AppContext& ctx) {
            MeasureTr("     采样描述:") + text;
 }
 
-void ShowSampleCaption(const AppContext& ctx, OperatorPanel& panel) {
-    const QString text = SampleCaptionText(ctx);
-    if (!text.isEmpty()) panel.ShowSampleCaption(text);
+PassShown ShownPassOf(const AppContext& ctx, bool stored) {
+    PassShown pass;
+    pass.blocks = ctx.SampleBlocks;
+    pass.sampleNo = ctx.CurrentSampleNo;
+    pass.caption = SampleCaptionText(ctx);
+    pass.stored = stored;
+    // The curve buffer holds stored passes only.
+    pass.toCurve = ctx.CurveShown && ctx.AutoSave && stored;
+    return pass;
 }
 
 NoteText PassNote(const QString& description) {

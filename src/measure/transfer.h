@@ -21,8 +21,9 @@ struct BoxSession;
 // working box with reliable data ("数据不可靠" when none has). Empty without working
 // boxes: the caption is then left as it is.
 [[nodiscard]] QString SampleCaptionText(const AppContext& ctx);
-// Puts SampleCaptionText into LblCaption; nothing without working boxes.
-void ShowSampleCaption(const AppContext& ctx, OperatorPanel& panel);
+// The pass in ctx's blocks as the window is to show it, with SampleCaptionText; it goes to
+// the curves when it was stored while the curve window was shown and saving was on.
+[[nodiscard]] PassShown ShownPassOf(const AppContext& ctx, bool stored);
 
 // The note of a pass: the description with blanks trimmed, cut or padded to the note's
 // width.

@@ -104,7 +104,7 @@ class TerminalRecording : public MeasureFixture {
     RecordResult Record(bool overwrite) {
         text.clear();
         TerminalPanel terminal(out, overwrite);
-        BoxSession s{ctx, link, clock, terminal};
+        BoxSession s{ctx, link, clock, terminal, terminal};
         RecordOptions o;
         o.outFile = dir.filePath(QStringLiteral("night.TST"));
         o.passes = 2;

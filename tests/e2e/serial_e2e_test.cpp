@@ -50,7 +50,7 @@ TEST_F(SerialE2E, SearchFindsTheBoxesItServes) {
         options << "--box" << QString::number(jh) + state;
     }
     Serve(options + QStringList{"--require-remote"});
-    BoxSession session{ctx, *link, *clock, panel};
+    BoxSession session{ctx, *link, *clock, panel, panel};
     StartupSearch(session);
     EXPECT_EQ(ctx.BoxMask, 0x7DFFu);
     EXPECT_EQ(ctx.WorkingBoxCount, 14);
@@ -143,7 +143,7 @@ TEST_F(SerialE2E, BalanceDownloadGoesThroughByteForByte) {
     EXPECT_EQ(Raw(125), frame);  // the box's echo
     box.Status = 1;
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
-    BoxSession session{ctx, *link, *clock, panel};
+    BoxSession session{ctx, *link, *clock, panel, panel};
     EXPECT_EQ(CheckBoxStates(session), kBoxBalanced);
     EXPECT_TRUE(sim.LogLines().contains("box 1 balance download 1..10, answered"));
 }

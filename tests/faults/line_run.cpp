@@ -52,7 +52,7 @@ void LineRun::Connect(const QList<int>& boxes) {
     transport = SerialTransport::ForDevice(linkPath);
     link = std::make_unique<SerialLink>(*transport, *clock, ctx);
     ASSERT_TRUE(OpenLink(*link, panel)) << transport->ErrorText().toStdString();
-    session.emplace(BoxSession{ctx, *link, *clock, panel});
+    session.emplace(BoxSession{ctx, *link, *clock, panel, panel});
     MarkWorking(ctx, boxes);
     path = dir.filePath(QStringLiteral("run.TST"));
     ctx.DefinedFile = path;

@@ -15,6 +15,7 @@
 #include "link/virtual_clock.h"
 #include "measure/box_session.h"
 #include "measure/discovery.h"
+#include "measure/operation_events.h"
 #include "measure/sample_command.h"
 #include "measure/test_file_writer.h"
 #include "model/box_table.h"
@@ -70,7 +71,7 @@ int CountdownSeconds(const QString& hms) {
 
 // A window that keeps nothing it is shown: it checks the countdown and the passes as they
 // come and remembers only what went wrong first.
-class SoakPanel : public OperatorPanel {
+class SoakPanel : public OperatorPanel, public OperationEvents {
   public:
     std::function<void(const PassReport&)> onPass;
     QStringList messages;
@@ -193,7 +194,7 @@ class Soak : public ::testing::Test {
     AppContext ctx;
     SerialLink link{transport, clock, ctx};
     SoakPanel panel;
-    BoxSession session{ctx, link, clock, panel};
+    BoxSession session{ctx, link, clock, panel, panel};
     QString path;
     // Per pass, the whole second from the start at which its last reading began. Filled
     // in beforehand: its pages would otherwise grow resident during the run.

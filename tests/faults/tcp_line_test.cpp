@@ -30,6 +30,7 @@ class TcpLine : public ::testing::Test {
         ctx.DefinedFile = path;
         ctx.TestFileName = path;
         ctx.ComPortNo = 3;
+        line->ForwardEvents(panel);
     }
 
     // Boxes 0 and 1 (1 unbalanced), each sending its own readings; on port 0 a free

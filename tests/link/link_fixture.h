@@ -32,7 +32,7 @@ class LinkFixture : public ::testing::Test {
     AppContext ctx;
     SerialLink link{transport, clock, ctx};
     RecordingPanel panel;
-    BoxSession session{ctx, link, clock, panel};
+    BoxSession session{ctx, link, clock, panel, panel};
 };
 
 }  // namespace zt

@@ -138,9 +138,9 @@ TEST_F(DiscoveryTest, FindBoxesCancelledAfterTheFourthBox) {
     EXPECT_EQ(panel.waitLines.last(), QStringLiteral("正在查找机箱…COM2"));
     EXPECT_FALSE(ctx.BusyFlag);
     // The window is brought up to date afterwards.
-    const QStringList tail = panel.calls.mid(panel.calls.size() - 4);
-    EXPECT_EQ(tail, (QStringList{"UpdateCommandState()", "CloseWaitBox()", "RebuildDataGrid()",
-                                 "ShowBoxStates()"}));
+    const QStringList tail = panel.calls.mid(panel.calls.size() - 3);
+    EXPECT_EQ(tail,
+              (QStringList{"CommandStateChanged(0)", "CloseWaitBox()", "BoxesChanged(searched)"}));
 }
 
 TEST_F(DiscoveryTest, FindBoxesWhileBrowsingAsksFirst) {
@@ -158,7 +158,7 @@ TEST_F(DiscoveryTest, FindBoxesWhileBrowsingAsksFirst) {
     panel.answers = {MsgAnswer::Yes};
     EXPECT_TRUE(FindBoxes(session));
     EXPECT_EQ(ctx.AppState, AppStateCode::NoFile);
-    EXPECT_TRUE(panel.calls.contains("ClearDescriptionList()"));
+    EXPECT_TRUE(panel.calls.contains("BrowsingClosed()"));
     EXPECT_EQ(ctx.BoxTable[1].Status, 1);
 }
 

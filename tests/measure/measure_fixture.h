@@ -54,12 +54,15 @@ inline void MarkWorking(AppContext& ctx, const QList<int>& boxes) {
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
 }
 
-// The recorder of the link's tests, extended by what the measurement operations show.
+// The recorder of the link's tests, extended by the events of the measurement operations:
+// what the window would show of each.
 class MeasurePanel : public RecordingPanel {
   public:
     QStringList captions;
     QList<QList<QStringList>> balanceStates;
     std::vector<PassReport> passes;
+    std::vector<PassShown> shownPasses;
+    std::vector<BalanceShown> balances;
     int valueShows = 0;
     int curvePoints = 0;
     int curveDraws = 0;
@@ -70,24 +73,46 @@ class MeasurePanel : public RecordingPanel {
     QStringList averageTexts;
     int averageFocus = 0;
 
-    void ShowSampleValues() override {
-        calls << QStringLiteral("ShowSampleValues()");
-        ++valueShows;
+    void PassOnShow(const PassShown& pass) override {
+        calls << QStringLiteral("PassOnShow(%1)").arg(pass.sampleNo);
+        shownPasses.push_back(pass);
+        ShowValues(pass.caption);
+        curvePoints += pass.toCurve ? 1 : 0;
+        curveDraws += pass.toCurve ? 1 : 0;
     }
-    void ShowSampleCaption(const QString& text) override { captions << text; }
-    void ShowBalanceStates(const QList<QStringList>& rows) override { balanceStates << rows; }
-    void AppendCurvePoint() override { ++curvePoints; }
-    void DrawCurves() override { ++curveDraws; }
-    void ShowStopButton(bool show) override {
-        calls << QStringLiteral("ShowStopButton(%1)").arg(show ? 1 : 0);
-        stopButtonShown = show;
+    void Balanced(const BalanceShown& balance) override {
+        calls << QStringLiteral("Balanced()");
+        balances.push_back(balance);
+        if (balance.showValues)
+            ShowValues(balance.caption);
+        else {
+            balanceStates << balance.stateRows;
+            if (!balance.caption.isEmpty()) captions << balance.caption;
+        }
+        ++boxStateShows;
     }
-    void SetTimedParametersEnabled(bool enabled) override { timedParametersEnabled = enabled; }
-    void SetSampleCountText(const QString& text) override { countTexts << text; }
-    void SetAverageText(const QString& text) override { averageTexts << text; }
-    void FocusAverage() override { ++averageFocus; }
-    void Reactivate() override { ++reactivations; }
+    void TimedRunChanged(const TimedRunState& state) override {
+        using Phase = TimedRunState::Phase;
+        calls << QStringLiteral("TimedRunChanged(%1)").arg(static_cast<int>(state.phase));
+        if (!state.countText.isEmpty()) countTexts << state.countText;
+        if (!state.averageText.isEmpty()) averageTexts << state.averageText;
+        if (state.phase == Phase::Refused) ++averageFocus;
+        if (state.phase == Phase::Started || state.phase == Phase::Ended) {
+            stopButtonShown = state.phase == Phase::Started;
+            timedParametersEnabled = !stopButtonShown;
+        }
+    }
+    void SamplingEnded(bool redrawCurves) override {
+        curveDraws += redrawCurves ? 1 : 0;
+        ++reactivations;
+    }
     void PassFinished(const PassReport& report) override { passes.push_back(report); }
+
+  private:
+    void ShowValues(const QString& caption) {
+        ++valueShows;
+        if (!caption.isEmpty()) captions << caption;
+    }
 };
 
 // The operator of an unattended recording, as zt4610-tool record answers at its terminal:
@@ -193,7 +218,7 @@ class MeasureFixture : public ::testing::Test {
     AppContext ctx;
     SerialLink link{transport, clock, ctx};
     MeasurePanel panel;
-    BoxSession session{ctx, link, clock, panel};
+    BoxSession session{ctx, link, clock, panel, panel};
 };
 
 }  // namespace zt

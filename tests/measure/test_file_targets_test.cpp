@@ -116,7 +116,7 @@ TEST_P(TestFileTargets, TheBalanceAsksOrRefusesAndLeavesTheFile) {
 
 TEST_P(TestFileTargets, RecordRefusesBeforeTheBoxesHearOfIt) {
     UnattendedPanel terminal(false);
-    BoxSession s{ctx, link, clock, terminal};
+    BoxSession s{ctx, link, clock, terminal, terminal};
     RecordOptions o;
     o.outFile = target;
     line.ClearLog();

@@ -91,7 +91,8 @@ TEST_F(TimedTest, TenMinuteIntervalStartsPassesFiveSecondsEarly) {
     EXPECT_EQ(panel.statusTexts.last(), QStringLiteral(" "));
     EXPECT_EQ(panel.statusTexts.value(panel.statusTexts.size() - 2),
               QStringLiteral("泽  拓  仪  器  有  限  公  司"));
-    EXPECT_TRUE(panel.calls.contains(QStringLiteral("ShowStopButton(1)")));
+    EXPECT_TRUE(panel.calls.contains(QStringLiteral("TimedRunChanged(%1)")
+                                         .arg(static_cast<int>(TimedRunState::Phase::Started))));
     EXPECT_FALSE(panel.stopButtonShown);
     EXPECT_TRUE(panel.timedParametersEnabled);
     EXPECT_TRUE(panel.sampleButtonEnabled);
@@ -388,7 +389,7 @@ TEST_F(TimedTest, ABoxThatNeverAnswersCostsNoPassOfARunNobodyWatches) {
     request.plan.intervalSeconds = 60;
     request.plan.count = 20;
     AbsentOperator absent(clock);
-    BoxSession watched{ctx, link, clock, absent};
+    BoxSession watched{ctx, link, clock, absent, absent};
 
     const SampleResult r = SampleCommand(watched, request);
 

@@ -14,7 +14,7 @@ class RecordTest : public MeasureFixture {
   protected:
     RecordResult Record(const RecordOptions& o) {
         terminal = std::make_unique<UnattendedPanel>(o.overwrite);
-        BoxSession s{ctx, link, clock, *terminal};
+        BoxSession s{ctx, link, clock, *terminal, *terminal};
         return RunRecording(s, o, kept);
     }
     [[nodiscard]] QString Shown() const { return terminal->Shown(); }

@@ -75,6 +75,7 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
     BuildToolbar();
     BuildCentral();
     new ExportCommands(*this);  // the export and print entries of the File menu
+    ConnectLine();
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));

@@ -61,8 +61,9 @@ class MainWindow : public QMainWindow {
     // What every activation does; the first one searches the boxes.
     void OnActivate();
 
-    // Where messages and operation hooks go. Tests put a recorder in front of the
-    // window's own panel; the recorder forwards what it does not answer itself.
+    // Where messages, waits and port dialogs go. Tests put a recorder in front of the
+    // window's own panel; the recorder forwards what it does not answer itself. The
+    // operations' results come as the line's signals instead (operation_views.cpp).
     [[nodiscard]] OperatorPanel& Panel() { return *panel_; }
     [[nodiscard]] OperatorPanel& WidgetPanel();
     void SetPanel(OperatorPanel* panel);
@@ -95,6 +96,9 @@ class MainWindow : public QMainWindow {
     void UpdateSampleFrames();
     void SetSamplingControls(int state);
     void ShowStopButton(bool show);
+    // The grid shows the balance state per point instead of values: one row of ten texts
+    // per working box, in list order.
+    void ShowBalanceStates(const QList<QStringList>& rows);
     void SetStatusText(const QString& text);
     void SetCaption(const QString& text);
     void SetSampleInfo(const QString& text);
@@ -142,6 +146,15 @@ class MainWindow : public QMainWindow {
 
   private:
     friend class WindowPanel;
+
+    // The line's events, shown from the values they carry.
+    void ConnectLine();
+    void ShowBoxesFound(const BoxesFound& found);
+    void ShowBalance(const BalanceShown& balance);
+    void ShowPass(const PassShown& pass);
+    void TakeFinishedPass(const PassReport& report);
+    void ShowTimedRun(const TimedRunState& state);
+    void EndSampling(bool redrawCurves);
 
     void BuildMenus();
     QMenu* BuildFileMenu();

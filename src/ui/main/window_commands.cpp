@@ -49,7 +49,8 @@ FrmGraph* MainWindow::CurveWindow() const {
 
 void MainWindow::ParameterCommand(int command) {
     if (ctx_.BusyFlag) return;
-    const ParamCommandResult r = OpenParameterDialog(this, ctx_, settings_, *panel_, command);
+    const ParamCommandResult r =
+        OpenParameterDialog(this, ctx_, settings_, *panel_, command, [this] { ShowBoxStates(); });
     ApplyFreshSampleRule();
     if (r.relayout) RelayOut();
     UpdateCommandState();

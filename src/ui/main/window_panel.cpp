@@ -1,15 +1,8 @@
 #include "window_panel.h"
 
-#include <QLabel>
-
-#include "grid_marks.h"
 #include "main_window.h"
 #include "message_log.h"
-#include "model/app_context.h"
 #include "port_dialog.h"
-#include "sampling_panel.h"
-#include "ui/common/flex_grid.h"
-#include "ui/curves/curves_entry.h"
 #include "wait_box.h"
 
 namespace zt {
@@ -115,72 +108,12 @@ void WindowPanel::ShowNotice(const Notice& notice) {
 void WindowPanel::SetStatusText(const QString& text) {
     window_.SetStatusText(text);
 }
-void WindowPanel::SetSampleButtonEnabled(bool enabled) {
-    window_.Sampling()->SetSampleButtonEnabled(enabled);
-}
-void WindowPanel::UpdateCommandState() {
-    window_.UpdateCommandState();
-}
-void WindowPanel::ShowBoxStates() {
-    window_.ShowBoxStates();
-}
-void WindowPanel::RefreshSamplingPanels() {
-    window_.UpdateSampleFrames();
-}
 
 PortChoice WindowPanel::ChoosePort(int currentPortNo) {
     PortDialog dlg(currentPortNo, window_.ProbeTransport(), &window_.settings_, window_.Panel(),
                    &window_);
     if (dlg.exec() != QDialog::Accepted) return {false, currentPortNo};
     return {true, dlg.ChosenPort()};
-}
-
-void WindowPanel::ClearDescriptionList() {
-    window_.Sampling()->ClearDescriptions();
-}
-void WindowPanel::RebuildDataGrid() {
-    window_.SetFlxGrdContents();
-}
-void WindowPanel::ShowSampleValues() {
-    window_.ShowSampleValues();
-}
-void WindowPanel::ShowSampleCaption(const QString& text) {
-    window_.SetSampleInfo(text);
-}
-
-// The balance states take the place of the pass shown, and of its alarms.
-void WindowPanel::ShowBalanceStates(const QList<QStringList>& rows) {
-    FlexGrid* g = window_.Grid();
-    ClearAlarmMarks(*g);
-    window_.alarmPanel_->clear();
-    for (int i = 0; i < rows.size(); ++i)
-        for (int j = 0; j < rows[i].size(); ++j)
-            g->SetTextMatrix(i + 1, j + 1, rows[i][j]);
-}
-
-void WindowPanel::AppendCurvePoint() {
-    if (FrmGraph* g = window_.CurveWindow()) g->AppendCurvePoint();
-}
-void WindowPanel::DrawCurves() {
-    if (FrmGraph* g = window_.CurveWindow()) g->Draw();
-}
-void WindowPanel::ShowStopButton(bool show) {
-    window_.ShowStopButton(show);
-}
-void WindowPanel::SetTimedParametersEnabled(bool enabled) {
-    window_.Sampling()->SetTimedParametersEnabled(enabled);
-}
-void WindowPanel::SetSampleCountText(const QString& text) {
-    window_.Sampling()->SetCountText(text);
-}
-void WindowPanel::SetAverageText(const QString& text) {
-    window_.Sampling()->SetAverageText(text);
-}
-void WindowPanel::FocusAverage() {
-    window_.Sampling()->FocusAverage();
-}
-void WindowPanel::Reactivate() {
-    window_.OnActivate();
 }
 
 }  // namespace zt

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's side of OperatorPanel: message boxes, the wait box, the status bar,
-// the sampling panel and the command state, as the box operations ask for them.
+// The main window's side of OperatorPanel: message boxes, notices, the wait box, the
+// status bar and the port dialog, as the box operations ask for them.
 
 #include <QMessageBox>
 
@@ -25,24 +25,7 @@ class WindowPanel : public OperatorPanel {
     void SetWaitSecondLine(const QString& text) override;
     void CloseWaitBox() override;
     void SetStatusText(const QString& text) override;
-    void SetSampleButtonEnabled(bool enabled) override;
-    void UpdateCommandState() override;
-    void ShowBoxStates() override;
-    void RefreshSamplingPanels() override;
     PortChoice ChoosePort(int currentPortNo) override;
-    void ClearDescriptionList() override;
-    void RebuildDataGrid() override;
-    void ShowSampleValues() override;
-    void ShowSampleCaption(const QString& text) override;
-    void ShowBalanceStates(const QList<QStringList>& rows) override;
-    void AppendCurvePoint() override;
-    void DrawCurves() override;
-    void ShowStopButton(bool show) override;
-    void SetTimedParametersEnabled(bool enabled) override;
-    void SetSampleCountText(const QString& text) override;
-    void SetAverageText(const QString& text) override;
-    void FocusAverage() override;
-    void Reactivate() override;
 
   private:
     MainWindow& window_;

@@ -188,7 +188,7 @@ bool FrmchSet::Apply() {
         !CreateTestHeader(ctx_, ctx_.TestFileName))
         panel_.ShowMessage(
             {tr("磁盘错误，请检查！"), {}, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
-    if (rangeChanged) panel_.ShowBoxStates();
+    if (rangeChanged) emit PointRangesChanged();
     return true;
 }
 

@@ -40,6 +40,10 @@ class FrmchSet : public QDialog {
     // places are refused; nothing is applied then.
     bool Apply();
 
+  signals:
+    // Apply changed the point range of a box: the lamps show it as needing a balance.
+    void PointRangesChanged();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

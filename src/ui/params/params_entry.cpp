@@ -28,7 +28,8 @@ void WarnNoBox(OperatorPanel& panel, const QString& firstLine) {
 }  // namespace
 
 ParamCommandResult OpenParameterDialog(QWidget* parent, AppContext& ctx, SettingsStore& settings,
-                                       OperatorPanel& panel, int command) {
+                                       OperatorPanel& panel, int command,
+                                       const std::function<void()>& rangesChanged) {
     if (command == static_cast<int>(ParamCommand::Rosettes))
         return OpenRosetteDialog(parent, ctx, panel);
     if (command < static_cast<int>(ParamCommand::BoxTab) ||
@@ -40,6 +41,7 @@ ParamCommandResult OpenParameterDialog(QWidget* parent, AppContext& ctx, Setting
         return {};
     }
     FrmchSet dialog(ctx, settings, panel, command, PlatformColorPicker(), parent);
+    if (rangesChanged) QObject::connect(&dialog, &FrmchSet::PointRangesChanged, rangesChanged);
     const bool ok = dialog.exec() == QDialog::Accepted;
     return {true, ok};
 }

@@ -3,6 +3,8 @@
 // commands of the menu "参数设置(&C)", with their warnings and their effect on
 // FreshSampleFlag, each ending in a modal dialog when at least one box works.
 
+#include <functional>
+
 class QWidget;
 
 namespace zt {
@@ -28,10 +30,12 @@ struct ParamCommandResult {
 };
 
 // Runs one of the four commands; `command` is a ParamCommand value (1..4). Any other
-// value does nothing.
+// value does nothing. rangesChanged runs whenever the dialog applied a changed point
+// range (the lamps show it).
 [[nodiscard]] ParamCommandResult OpenParameterDialog(QWidget* parent, AppContext& ctx,
                                                      SettingsStore& settings, OperatorPanel& panel,
-                                                     int command);
+                                                     int command,
+                                                     const std::function<void()>& rangesChanged);
 
 // The rosette command on its own (the same as OpenParameterDialog with Rosettes).
 [[nodiscard]] ParamCommandResult OpenRosetteDialog(QWidget* parent, AppContext& ctx,

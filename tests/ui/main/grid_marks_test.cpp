@@ -164,7 +164,7 @@ TEST_F(GridAlarms, ARosetteRowIsMarkedWhenOneOfItsGaugesIsInAlarm) {
 
 TEST_F(GridAlarms, BalanceStatesTakeThePlaceOfThePassAndItsAlarms) {
     window->ShowSampleValues();
-    window->Panel().ShowBalanceStates({QStringList(10, QStringLiteral("OK"))});
+    window->ShowBalanceStates({QStringList(10, QStringLiteral("OK"))});
     EXPECT_FALSE(window->Grid()->CellTextColour(1, 1).isValid());
     EXPECT_FALSE(window->Grid()->CellBackColour(1, 2).isValid());
     EXPECT_TRUE(AlarmPanel().isEmpty());

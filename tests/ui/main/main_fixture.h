@@ -22,8 +22,9 @@
 
 namespace zt::test {
 
-// Records the messages and answers them from a script; every other hook goes on to the
-// window, so the widgets show what the operation did.
+// Records the messages and answers them from a script; waits, notices and status texts go
+// on to the window, so the widgets show what the operation did. The operations' results
+// reach the window as the line's events, past this panel.
 class ScriptPanel : public OperatorPanel {
   public:
     explicit ScriptPanel(OperatorPanel& window) : window_(window) {}
@@ -50,25 +51,6 @@ class ScriptPanel : public OperatorPanel {
         window_.SetStatusText(t);
         if (onStatusText) onStatusText(t);
     }
-    void SetSampleButtonEnabled(bool on) override { window_.SetSampleButtonEnabled(on); }
-    void UpdateCommandState() override { window_.UpdateCommandState(); }
-    void ShowBoxStates() override { window_.ShowBoxStates(); }
-    void RefreshSamplingPanels() override { window_.RefreshSamplingPanels(); }
-    void ClearDescriptionList() override { window_.ClearDescriptionList(); }
-    void RebuildDataGrid() override { window_.RebuildDataGrid(); }
-    void ShowSampleValues() override { window_.ShowSampleValues(); }
-    void ShowSampleCaption(const QString& t) override { window_.ShowSampleCaption(t); }
-    void ShowBalanceStates(const QList<QStringList>& rows) override {
-        window_.ShowBalanceStates(rows);
-    }
-    void AppendCurvePoint() override { window_.AppendCurvePoint(); }
-    void DrawCurves() override { window_.DrawCurves(); }
-    void ShowStopButton(bool show) override { window_.ShowStopButton(show); }
-    void SetTimedParametersEnabled(bool on) override { window_.SetTimedParametersEnabled(on); }
-    void SetSampleCountText(const QString& t) override { window_.SetSampleCountText(t); }
-    void SetAverageText(const QString& t) override { window_.SetAverageText(t); }
-    void FocusAverage() override { window_.FocusAverage(); }
-    void Reactivate() override { window_.Reactivate(); }
 
   private:
     OperatorPanel& window_;

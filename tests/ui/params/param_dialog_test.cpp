@@ -48,7 +48,7 @@ TEST_F(ParamDialogTest, CommandsWithoutAWorkingBoxWarnAndTheSetupCommandsClearTh
         panel_.messages.clear();
         ctx_.FreshSampleFlag = true;
         const ParamCommandResult r =
-            OpenParameterDialog(nullptr, ctx_, *settings_, panel_, c.command);
+            OpenParameterDialog(nullptr, ctx_, *settings_, panel_, c.command, {});
         EXPECT_FALSE(r.opened);
         ASSERT_EQ(panel_.messages.size(), 1u);
         EXPECT_EQ(panel_.messages[0].text, QString::fromUtf8(c.warning));
@@ -153,7 +153,7 @@ TEST_F(ParamDialogTest, ApplyingAChangedPointRangeMarksThatBoxOnly) {
     Click("ComAply");
     EXPECT_EQ(Box(1).NeedBalance, 0);
     EXPECT_FALSE(ctx_.BalanceNeeded);
-    EXPECT_EQ(panel_.boxStateShows, 0);
+    EXPECT_EQ(rangeChanges_, 0);
     // Changed and applied: box 1 only.
     ClickCell(grid, 2, 2);
     ClickCell(grid, 1, 2);
@@ -162,7 +162,7 @@ TEST_F(ParamDialogTest, ApplyingAChangedPointRangeMarksThatBoxOnly) {
     EXPECT_EQ(Box(1).NeedBalance, 1);
     EXPECT_EQ(Box(4).NeedBalance, 0);
     EXPECT_TRUE(ctx_.BalanceNeeded);
-    EXPECT_EQ(panel_.boxStateShows, 1);
+    EXPECT_EQ(rangeChanges_, 1);
 }
 
 TEST_F(ParamDialogTest, DecimalPlacesBecomeTheNumberFormat) {

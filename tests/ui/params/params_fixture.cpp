@@ -45,6 +45,7 @@ FrmchSet& ParamsTest::Open(int setupTab) {
     };
     auto dialog = std::make_unique<FrmchSet>(ctx_, *settings_, panel_, setupTab, picker);
     FrmchSet& ref = *dialog;
+    QObject::connect(&ref, &FrmchSet::PointRangesChanged, [this] { ++rangeChanges_; });
     window_ = std::move(dialog);
     ref.show();
     ref.activateWindow();

@@ -45,6 +45,7 @@ class ParamsTest : public ::testing::Test {
     AppContext ctx_;
     std::unique_ptr<SettingsStore> settings_;
     RecordingPanel panel_;
+    int rangeChanges_ = 0;                // PointRangesChanged of the dialog Open() opened
     std::optional<QColor> pickedColour_;  // what the colour picker answers
     int pickerCalls_ = 0;
     std::unique_ptr<QWidget> window_;
