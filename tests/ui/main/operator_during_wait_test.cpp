@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "main_fixture.h"
 #include "model/box_table.h"
@@ -29,8 +31,8 @@ void PrintTo(const OperatorEvent& e, std::ostream* os) {
     *os << e.name;
 }
 
-class OperatorDuringPass : public MainWindowTest,
-                           public ::testing::WithParamInterface<OperatorEvent> {
+// Two boxes balanced and recording into t.TST, with one pass stored to browse to.
+class OperatorDuringWait : public MainWindowTest {
   protected:
     void SetUp() override {
         for (int jh = 0; jh < 2; ++jh)
@@ -55,6 +57,9 @@ class OperatorDuringPass : public MainWindowTest,
         return back.SampleBlocks;
     }
 };
+
+class OperatorDuringPass : public OperatorDuringWait,
+                           public ::testing::WithParamInterface<OperatorEvent> {};
 
 TEST_P(OperatorDuringPass, TheStoredPassIsTheOneTheLineDelivered) {
     int fired = 0;
@@ -98,6 +103,78 @@ const OperatorEvent kEvents[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SinglePass, OperatorDuringPass, ::testing::ValuesIn(kEvents),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A sampling command whose passes are each browsed away from while they wait on the line.
+struct BrowsedRun {
+    const char* name;
+    bool timed;
+    QList<int> samples;  // the sample number of each pass, in order
+};
+
+void PrintTo(const BrowsedRun& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class EventsWhileBrowsing : public OperatorDuringWait,
+                            public ::testing::WithParamInterface<BrowsedRun> {};
+
+// The window's view is the browsed sample whenever a pass's event arrives: the event
+// carries the pass as the boxes delivered it, the file holds the same, and the window
+// shows the event's values, not what it browsed to nor what it held before.
+TEST_P(EventsWhileBrowsing, EachPassEventCarriesWhatTheLineDelivered) {
+    const BrowsedRun& run = GetParam();
+    if (run.timed) {
+        window->findChild<QRadioButton*>(QStringLiteral("OptSample(1)"))->setChecked(true);
+        window->findChild<QComboBox*>(QStringLiteral("TimeCombo"))
+            ->setEditText(QStringLiteral("10"));
+        window->findChild<QLineEdit*>(QStringLiteral("TxtNum"))
+            ->setText(QString::number(run.samples.size()));
+    }
+    QList<float> browsedTo;  // the first reading on show right after each browse
+    panel->onStatusText = [&](const QString& text) {
+        if (text != QStringLiteral("正在传送2号机采集数据，请等待...")) return;
+        window->FirstSampleCommand();
+        browsedTo << ctx.SampleBlocks[0].Readings[0];
+    };
+    std::vector<PassShown> events;
+    std::vector<SampleBlockArray> viewAfter;
+    std::vector<int> shownNo;
+    // Connected after the window's own handler: this sees what the window made of it.
+    QObject::connect(&window->Line(), &LineThread::passOnShow, window.get(),
+                     [&](const PassShown& pass) {
+                         events.push_back(pass);
+                         viewAfter.push_back(ctx.SampleBlocks);
+                         shownNo.push_back(ctx.CurrentSampleNo);
+                     });
+
+    Sample(QStringLiteral("二"));
+
+    ASSERT_EQ(events.size(), static_cast<size_t>(run.samples.size()));
+    EXPECT_EQ(browsedTo, QList<float>(run.samples.size(), 1.0f * kPassStep));
+    for (size_t k = 0; k < events.size(); ++k) {
+        SCOPED_TRACE(k);
+        const int n = run.samples[static_cast<qsizetype>(k)];
+        const PassShown& e = events[k];
+        EXPECT_TRUE(e.stored);
+        EXPECT_EQ(e.sampleNo, n);
+        const SampleBlockArray stored = Stored(n);
+        for (size_t jh = 0; jh < 2; ++jh) {
+            for (size_t p = 0; p < 10; ++p)
+                EXPECT_EQ(e.blocks[jh].Readings[p], 1.0f * n * kPassStep) << jh << ':' << p;
+            EXPECT_EQ(e.blocks[jh], stored[jh]) << jh;
+            EXPECT_EQ(viewAfter[k][jh], e.blocks[jh]) << jh;
+        }
+        EXPECT_EQ(shownNo[k], n);
+    }
+}
+
+const BrowsedRun kRuns[] = {
+    {"SinglePass", false, {2}},
+    {"TimedRun", true, {2, 3, 4}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sampling, EventsWhileBrowsing, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
