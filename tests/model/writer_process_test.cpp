@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "model/file_io.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model/test_file_lock.h"
 #include "model_fixture.h"

@@ -232,7 +232,7 @@ TEST_F(ParamDialogTest, SwatchesTakeThePickedColourAndApplyStoresThem) {
 TEST_F(ParamDialogTest, ApplyRewritesTheHeaderOfTheTestFileInUse) {
     ctx_.TestFileName = ctx_.DefinedFile = Path(QStringLiteral("test.TST"));
     ctx_.AppState = AppStateCode::Recording;
-    ASSERT_TRUE(CreateTestHeader(ctx_, ctx_.TestFileName));
+    ASSERT_TRUE(ctx_.WriteHeader(ctx_).status);
     Open(2);
     EditGaugeRes(QStringLiteral("350"));
     Click("ComOk");
