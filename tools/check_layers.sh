@@ -78,4 +78,18 @@ while IFS='|' read -r folder forbidden why; do
              '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" || true)
 done <<<"$rules"
 
+# The model's internal headers are its own: outside model/ nothing includes them (the
+# test file's writing functions there are called by TestDocument alone). The tests of
+# the format, its fuzzers and benchmarks live outside src/ and may.
+while IFS=: read -r file line text; do
+  case $file in src/model/*) continue ;; esac
+  name=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+  if [[ $(resolve "$file" "$name") == model/internal/* ]]; then
+    echo "$file:$line: includes \"$name\": only model/ may include model/internal/" \
+      "(the test file is written by TestDocument alone)"
+    status=1
+  fi
+done < <(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
+           '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src || true)
+
 exit "$status"

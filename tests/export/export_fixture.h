@@ -60,6 +60,8 @@ inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hoo
         if (ctx.AppendPass(ctx, ctx.SampleBlocks).status != AppendStatus::Ok) return false;
     }
     ctx.CurrentSampleNo = passes;
+    // A finished test: no writer holds it, and no lock file lies beside it.
+    TestDocument::ReleaseWriterLock();
     return true;
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
@@ -88,7 +90,9 @@ inline bool StorePasses(AppContext& ctx, const QString& path, int count, Hook ho
     file.close();
     ctx.SampleCount = static_cast<int16_t>(count);
     ctx.CurrentSampleNo = count;
-    return ctx.WriteHeader(ctx).status;
+    const bool written = ctx.WriteHeader(ctx).status;
+    TestDocument::ReleaseWriterLock();  // as StoreTest leaves it
+    return written;
 }
 
 // Rosette group k of a box: its type and the 1-based points of its first three gauges.
