@@ -2,6 +2,8 @@
 # Fails when a source folder includes a folder its README forbids. Each break is reported
 # as "file:line: includes "what": folder may not include folder/ (rule)"; the exit status
 # is 1 then, 0 when every include keeps to the rules. Run by the tests (check_layers).
+# It also fails an include of the model's internal headers (model/internal/) from any
+# folder of src/ but model/.
 #
 #   tools/check_layers.sh [root]    root: the source tree, by default this script's own
 #
