@@ -50,13 +50,16 @@ struct TestDocument {
     bool AutoSave = true;
 
     // Writes the header of TestFileName: the boxes' records (Status 1) and SampleCount,
-    // creating the file when missing and keeping the samples behind it (see
-    // CreateTestHeader). False when it could not be written; fault says why.
+    // creating the file when missing and keeping the samples behind it, through a copy
+    // renamed over the file (internal/test_file_write.h). False when it could not be
+    // written; fault says why.
     [[nodiscard]] DocumentWrite<bool> WriteHeader(const BoxSetup& boxes,
                                                   FileFault* fault = nullptr) const;
 
     // Appends a pass, the blocks an operation assembled in its own storage, as sample
-    // SampleCount + 1 (SampleCount grows on success only).
+    // SampleCount + 1: the record flushed to disk before the count. SampleCount grows on
+    // success only; Full at 32767 samples; WriteFailed also for a file whose count is not
+    // SampleCount (another writer has been at it).
     [[nodiscard]] DocumentWrite<AppendStatus> AppendPass(const BoxSetup& boxes,
                                                          const SampleBlockArray& blocks,
                                                          FileFault* fault = nullptr);
