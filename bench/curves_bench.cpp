@@ -46,7 +46,8 @@ bool WriteBigFile(AppContext& ctx, const QString& path) {
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     ctx.SampleCount = kMaxSampleCount;
-    if (!CreateTestHeader(ctx, path)) return false;
+    ctx.TestFileName = path;
+    if (!ctx.WriteHeader(ctx).status) return false;
     QFile file(path);
     if (!file.open(QIODevice::Append)) return false;
     QByteArray chunk;

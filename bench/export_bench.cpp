@@ -77,7 +77,7 @@ bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples, bool
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
     ctx.SampleCount = 0;
     ctx.TestFileName = path;
-    if (!CreateTestHeader(ctx, path)) return false;
+    if (!ctx.WriteHeader(ctx).status) return false;
     QFile file(path);
     if (!file.open(QIODevice::Append)) return false;
     const double start = ToOleDate(QDateTime(QDate(2024, 5, 6), QTime(8, 0)));
@@ -102,7 +102,7 @@ bool MakeTest(AppContext& ctx, const QString& path, int boxes, int samples, bool
     }
     file.close();
     ctx.SampleCount = static_cast<int16_t>(samples);
-    if (!CreateTestHeader(ctx, path)) return false;
+    if (!ctx.WriteHeader(ctx).status) return false;
     ctx.CurrentSampleNo = samples;
     ctx.AppState = AppStateCode::Browsing;
     int last = samples;

@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
         ctx.DefinedFile = ctx.TestFileName = dir.filePath(QStringLiteral("bench%1.TST").arg(boxes));
         ctx.AppState = zt::AppStateCode::Recording;
         ctx.SampleCount = 0;
-        (void)zt::CreateTestHeader(ctx, ctx.TestFileName);
+        (void)ctx.WriteHeader(ctx);
         std::vector<Timing> runs;
         for (int i = 0; i < kRuns; ++i)
             runs.push_back(TimePass(session));

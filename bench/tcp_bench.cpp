@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
     bench::UseBoxes(ctx, kBoxes);
     ctx.DefinedFile = ctx.TestFileName = dir.filePath(QStringLiteral("bench.TST"));
     ctx.AppState = zt::AppStateCode::Recording;
-    (void)zt::CreateTestHeader(ctx, ctx.TestFileName);
+    (void)ctx.WriteHeader(ctx);
     zt::Journal journal(zt::JournalPathFor(ctx.TestFileName));
     link.SetJournal(&journal);
     zt::BoxSession session{ctx, link, *clock, panel, panel, &journal};

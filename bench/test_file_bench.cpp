@@ -15,6 +15,7 @@
 #include "model/box_table.h"
 #include "model/byte_io.h"
 #include "model/file_io.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 
 namespace zt {

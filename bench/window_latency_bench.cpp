@@ -20,7 +20,6 @@
 
 #include "link/clock.h"
 #include "link/protocol.h"
-#include "measure/test_file_writer.h"
 #include "model/app_context.h"
 #include "model/settings_store.h"
 #include "sim/box_line.h"
@@ -139,6 +138,6 @@ int main(int argc, char** argv) {
     std::printf("window latency during a 16-box balance: p99 %.1f ms, max %.1f ms\n", balance.p99,
                 balance.max);
     window.Line().Shutdown();
-    zt::ReleaseTestFile();
+    zt::TestDocument::ReleaseWriterLock();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "model/config_file.h"
 #include "model/gbk_text.h"
+#include "model/internal/test_file_write.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"
 #include "sim/box_line.h"

@@ -9,6 +9,7 @@
 #include "fuzz_support.h"
 #include "model/box_table.h"
 #include "model/byte_io.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model/test_header.h"
 

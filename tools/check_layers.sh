@@ -2,6 +2,8 @@
 # Fails when a source folder includes a folder its README forbids. Each break is reported
 # as "file:line: includes "what": folder may not include folder/ (rule)"; the exit status
 # is 1 then, 0 when every include keeps to the rules. Run by the tests (check_layers).
+# It also fails an include of the model's internal headers (model/internal/) from any
+# folder of src/ but model/.
 #
 #   tools/check_layers.sh [root]    root: the source tree, by default this script's own
 #
@@ -77,5 +79,19 @@ while IFS='|' read -r folder forbidden why; do
   done < <(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
              '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" || true)
 done <<<"$rules"
+
+# The model's internal headers are its own: outside model/ nothing includes them (the
+# test file's writing functions there are called by TestDocument alone). The tests of
+# the format, its fuzzers and benchmarks live outside src/ and may.
+while IFS=: read -r file line text; do
+  case $file in src/model/*) continue ;; esac
+  name=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+  if [[ $(resolve "$file" "$name") == model/internal/* ]]; then
+    echo "$file:$line: includes \"$name\": only model/ may include model/internal/" \
+      "(the test file is written by TestDocument alone)"
+    status=1
+  fi
+done < <(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
+           '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src || true)
 
 exit "$status"

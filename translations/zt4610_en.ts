@@ -751,6 +751,10 @@
         <source>泊松比不能为0值!</source>
         <translation>Poisson&apos;s ratio cannot be 0!</translation>
     </message>
+    <message>
+        <source>磁盘错误，请检查！</source>
+        <translation>Disk error, please check!</translation>
+    </message>
 </context>
 <context>
     <name>zt::AboutBox</name>
@@ -1008,10 +1012,6 @@ Replace it?</translation>
     <message>
         <source>测试结果小数点后有效位数只能为0至6!</source>
         <translation>The decimals of measured values must be 0 to 6!</translation>
-    </message>
-    <message>
-        <source>磁盘错误，请检查！</source>
-        <translation>Disk error, please check!</translation>
     </message>
     <message>
         <source>机箱特性</source>
@@ -1748,10 +1748,6 @@ Replace it?</translation>
     <message>
         <source>应变花设置</source>
         <translation>Rosettes</translation>
-    </message>
-    <message>
-        <source>磁盘错误，请检查！</source>
-        <translation>Disk error, please check!</translation>
     </message>
     <message>
         <source>第</source>

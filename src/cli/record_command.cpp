@@ -16,7 +16,6 @@
 #include "link/protocol.h"
 #include "link/serial_link.h"
 #include "measure/box_session.h"
-#include "measure/test_file_writer.h"
 #include "measure/unattended_record.h"
 #include "model/app_context.h"
 #include "model/config_file.h"
@@ -222,7 +221,7 @@ int RunRecord(const QCommandLineParser& parser, Streams& io) {
     panel.ClearProgress();
     SwitchWorkStatusToManual(link);
     link.CloseLink();
-    ReleaseTestFile();
+    TestDocument::ReleaseWriterLock();
     return ExitCode(result, io, a.options.outFile);
 }
 

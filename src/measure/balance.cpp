@@ -8,8 +8,9 @@
 #include "measure/box_session.h"
 #include "model/box_table.h"
 #include "model/config_file.h"
-#include "model/test_file.h"
+#include "model/test_document.h"
 #include "test_file_backup.h"
+#include "test_file_writer.h"
 
 namespace zt {
 namespace {
@@ -36,8 +37,10 @@ bool ConfirmRepeatedBalance(OperatorPanel& panel) {
 bool WriteNewHeader(BoxSession& s) {
     AppContext& ctx = s.ctx;
     if (ctx.TestFileName.isEmpty()) return false;
-    const bool ok = CreateTestHeader(ctx, ctx.TestFileName);
+    const DocumentWrite<bool> written = ctx.WriteHeader(ctx);
     ctx.SampleCount = 0;
+    if (TellWriterRefusal(s.panel, written.heldBy)) return false;
+    const bool ok = written.status;
     if (!ok)
         Tell(s.panel,
              MeasureTr("测试文件无法建立:") + QChar('\r') +

@@ -4,7 +4,7 @@
 
 #include "measure/box_session.h"
 #include "measure_common.h"
-#include "model/test_file.h"
+#include "model/test_document.h"
 #include "test_file_writer.h"
 
 namespace zt {
@@ -12,9 +12,10 @@ namespace zt {
 StoreResult StorePass(BoxSession& s, const SampleBlockArray& blocks, bool timedRun) {
     AppContext& ctx = s.ctx;
     // A test continued from a stored file is written here first: the lock comes with it.
-    if (!HoldTestFile(s.panel, ctx.TestFileName)) return StoreResult::Failed;
     FileFault fault;
-    const AppendStatus status = AppendSample(ctx, ctx.TestFileName, blocks, &fault);
+    const DocumentWrite<AppendStatus> written = ctx.AppendPass(ctx, blocks, &fault);
+    if (TellWriterRefusal(s.panel, written.heldBy)) return StoreResult::Failed;
+    const AppendStatus status = written.status;
     if (status == AppendStatus::Ok) return StoreResult::Stored;
     QString text = status == AppendStatus::Full
                        ? MeasureTr("数据文件已存满32767次采样,本次采样数据未保存!")

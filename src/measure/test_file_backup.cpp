@@ -11,7 +11,7 @@
 #include "model/data_folder.h"
 #include "model/file_io.h"
 #include "model/own_test_file.h"
-#include "model/test_file.h"
+#include "model/test_document.h"
 #include "test_file_writer.h"
 
 namespace zt {
@@ -116,7 +116,9 @@ TestFileReset ClearTestFile(BoxSession& s, const QString& path) {
             return TestFileReset::BackupFailed;
         }
     }
-    if (!QFile::remove(path)) {
+    const DocumentWrite<bool> removed = TestDocument::RemoveFile(path);
+    if (TellWriterRefusal(s.panel, removed.heldBy)) return TestFileReset::Held;
+    if (!removed.status) {
         Tell(s.panel, FailureText("原有数据文件无法删除:", path), MeasureTr("警告"),
              MsgIcon::Critical);
         return TestFileReset::DeleteFailed;

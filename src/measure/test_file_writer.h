@@ -1,22 +1,25 @@
 #pragma once
-// The test file this program records into, held against a second writer (another window,
-// a `zt4610-tool record` run) from the moment the program first writes it until it
-// records into another file or ends. Two writers on one file would each count their own
-// passes and overwrite the other's.
+// The operator's side of the test file's writer lock (model/test_document.h): the
+// document refuses a write while another program records into the file (another window,
+// a `zt4610-tool record` run), and the operation tells the operator who holds it. Two
+// writers on one file would each count their own passes and overwrite the other's.
 
 #include <QString>
+#include <optional>
+
+#include "model/test_file_lock.h"
 
 namespace zt {
 
 class OperatorPanel;
 
-// Takes the writer lock of path unless this program holds it already; a lock held for
-// another file is let go first. False, with the operator told which program and process
-// hold the file, when another one does; true without a lock when the folder takes no
-// lock file (the write then fails on its own).
-[[nodiscard]] bool HoldTestFile(OperatorPanel& panel, const QString& path);
+// Shows a writing method's refusal (which program and process hold the file) as a
+// warning; true when there was one, and nothing was written.
+[[nodiscard]] bool TellWriterRefusal(OperatorPanel& panel,
+                                     const std::optional<TestFileLockRefusal>& heldBy);
 
-// Lets go of the lock held, if any. Every program that records calls it on its way out.
-void ReleaseTestFile();
+// Takes the writer lock of path for this program (TestDocument::TakeWriterLock). False,
+// with the operator told which program and process hold the file, when another one does.
+[[nodiscard]] bool HoldTestFile(OperatorPanel& panel, const QString& path);
 
 }  // namespace zt

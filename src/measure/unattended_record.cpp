@@ -10,7 +10,7 @@
 #include "measure_common.h"
 #include "model/config_file.h"
 #include "model/own_test_file.h"
-#include "model/test_file.h"
+#include "model/test_document.h"
 #include "sample_command.h"
 #include "test_file_backup.h"
 #include "test_file_writer.h"
@@ -37,7 +37,9 @@ bool StartTestFile(BoxSession& s) {
     ctx.TestFileName = ctx.DefinedFile;
     ctx.SampleCount = 0;
     ctx.CurrentSampleNo = 0;
-    if (CreateTestHeader(ctx, ctx.TestFileName)) return true;
+    const DocumentWrite<bool> written = ctx.WriteHeader(ctx);
+    if (TellWriterRefusal(s.panel, written.heldBy)) return false;
+    if (written.status) return true;
     Tell(s.panel,
          MeasureTr("测试文件无法建立:") + QChar('\r') + QDir::toNativeSeparators(ctx.TestFileName),
          MeasureTr("警告"), MsgIcon::Critical);

@@ -2,7 +2,7 @@
 // The application state in the pieces that own it. An operation on the line works on a
 // copy and publishes the pieces it owns back to the window (measure/line_thread.h); the
 // window's view is its own. The names are the program's own names, as members of their
-// owner.
+// owner. The test document, which writes the test file, is in test_document.h.
 
 #include <QString>
 #include <array>
@@ -10,14 +10,9 @@
 
 #include "box_params.h"
 #include "sample_block.h"
+#include "test_document.h"
 
 namespace zt {
-
-enum class AppStateCode : int {
-    NoFile = 0,     // no test file in use
-    Browsing = 1,   // a stored file open for browsing
-    Recording = 2,  // a test being recorded
-};
 
 enum class DisplayModeCode : int { Strain = 0, Stress = 1, Rosettes = 2, Measured = 3 };
 
@@ -31,21 +26,6 @@ struct BoxSetup {
     double BalanceTime = 0;  // OLE date
     int16_t SelectedBoxPos = 0;
     bool BalanceNeeded = true;
-};
-
-// The test data file in use: its names, its header's reserved fields, its count and the
-// sample on show. The file itself is written only through model/test_file.h.
-struct TestDocument {
-    TestDocument() { HeaderText.bytes.fill(' '); }
-
-    QString TestFileName;
-    QString DefinedFile;
-    int16_t SampleCount = 0;
-    int CurrentSampleNo = 0;
-    AppStateCode AppState = AppStateCode::NoFile;
-    NoteText HeaderText{};  // reserved header fields, carried through every rewrite
-    int16_t HeaderWord = 0;
-    bool AutoSave = true;
 };
 
 // The serial line: which port, and whether it is open.

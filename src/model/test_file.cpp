@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app_context.h"
 #include "byte_io.h"
 #include "file_io.h"
+#include "internal/test_file_write.h"
 #include "test_header.h"
 
 namespace zt {
@@ -16,10 +18,10 @@ namespace {
 constexpr qint64 kNoteOffsetInBlock = 10;
 
 // The working-box list as far as it can address SampleBlocks; nothing when it cannot.
-bool WorkingListUsable(const AppContext& ctx) {
-    if (ctx.WorkingBoxCount < 0 || ctx.WorkingBoxCount > kBoxCount) return false;
-    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const int b = ctx.WorkingBoxes[static_cast<size_t>(i)];
+bool WorkingListUsable(const BoxSetup& boxes) {
+    if (boxes.WorkingBoxCount < 0 || boxes.WorkingBoxCount > kBoxCount) return false;
+    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
+        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
         if (b < 1 || b > kBoxCount) return false;
     }
     return true;
@@ -37,12 +39,12 @@ bool WriteFault(FileFault* fault, const QString& path) {
     return false;
 }
 
-QByteArray RecordBytes(const AppContext& ctx, const SampleBlockArray& blocks) {
+QByteArray RecordBytes(const BoxSetup& boxes, const SampleBlockArray& blocks) {
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(SampleRecordSize(ctx.WorkingBoxCount)));
+    bytes.reserve(static_cast<qsizetype>(SampleRecordSize(boxes.WorkingBoxCount)));
     ByteWriter out(bytes);
-    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const int b = ctx.WorkingBoxes[static_cast<size_t>(i)];
+    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
+        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
         WriteSampleBlock(out, blocks[static_cast<size_t>(b - 1)]);
     }
     return bytes;
@@ -55,7 +57,8 @@ bool FileHasData(const QString& path) {
     return state.kind == PathKind::Regular && state.size != 0;
 }
 
-TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
+TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString& path,
+                              FileFault* fault) {
     TestHeader h;
     const HeaderCheck check = ParseTestHeader(path, h);
     if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
@@ -64,16 +67,16 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* f
         return TestFileStatus::ReadError;
     }
     if (h.FixedPartRead) {
-        ctx.HeaderText = h.HeaderText;
-        ctx.HeaderWord = h.HeaderWord;
-        ctx.BalanceTime = h.BalanceTime;
-        ctx.SampleCount = h.SampleCount;
-        ctx.WorkingBoxCount = h.BoxCount;
-        ctx.BoxMask = h.BoxMask;
+        doc.HeaderText = h.HeaderText;
+        doc.HeaderWord = h.HeaderWord;
+        boxes.BalanceTime = h.BalanceTime;
+        doc.SampleCount = h.SampleCount;
+        boxes.WorkingBoxCount = h.BoxCount;
+        boxes.BoxMask = h.BoxMask;
     }
     if (h.RecordsRead) {
         for (int i = 0; i < kBoxCount; ++i) {
-            BoxParams& box = ctx.BoxTable[static_cast<size_t>(i)];
+            BoxParams& box = boxes.BoxTable[static_cast<size_t>(i)];
             box.Status = 0;
             if ((h.BoxMask >> i) & 1u) {
                 box = h.Records[static_cast<size_t>(i)];
@@ -86,8 +89,13 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* f
     return check == HeaderCheck::Ok ? TestFileStatus::Ok : TestFileStatus::ReadError;
 }
 
-bool CreateTestHeader(const AppContext& ctx, const QString& path, FileFault* fault) {
-    const std::optional<QByteArray> header = BuildTestHeader(ctx, ctx.SampleCount);
+TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
+    return ReadTestHeader(ctx, ctx, path, fault);
+}
+
+bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QString& path,
+                      FileFault* fault) {
+    const std::optional<QByteArray> header = BuildTestHeader(boxes, doc, doc.SampleCount);
     if (!header) return false;
     // QSaveFile renames its copy over whatever has the name: never over a device or FIFO.
     const PathState target = ProbePath(path);
@@ -124,26 +132,22 @@ int16_t ReadSampleCount(const QString& path) {
     return ByteReader(bytes).I16();
 }
 
-AppendStatus AppendSample(AppContext& ctx, const QString& path, FileFault* fault) {
-    return AppendSample(ctx, path, ctx.SampleBlocks, fault);
-}
-
-AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBlockArray& blocks,
-                          FileFault* fault) {
-    if (ctx.SampleCount >= kMaxSampleCount) return AppendStatus::Full;
-    if (ctx.SampleCount < 0 || !WorkingListUsable(ctx) || path.isEmpty())
+AppendStatus AppendSample(const BoxSetup& boxes, TestDocument& doc, const QString& path,
+                          const SampleBlockArray& blocks, FileFault* fault) {
+    if (doc.SampleCount >= kMaxSampleCount) return AppendStatus::Full;
+    if (doc.SampleCount < 0 || !WorkingListUsable(boxes) || path.isEmpty())
         return AppendStatus::WriteFailed;
     QFile file;
     if (!OpenRegularFile(file, path, kWriteFlags | QIODevice::ReadWrite | QIODevice::ExistingOnly,
                          fault))
         return AppendStatus::WriteFailed;
-    const int16_t next = static_cast<int16_t>(ctx.SampleCount + 1);
-    const qint64 offset = SampleRecordOffset(ctx.WorkingBoxCount, next);
+    const int16_t next = static_cast<int16_t>(doc.SampleCount + 1);
+    const qint64 offset = SampleRecordOffset(boxes.WorkingBoxCount, next);
     // A file that does not hold the samples counted so far, or counts others, is not the
     // file in memory (another writer got at it): writing there would leave a hole the
     // count points across, or overwrite that writer's samples.
     if (file.size() < offset ||
-        ReadAt(file, kSampleCountOffset, 2) != CountBytes(ctx.SampleCount)) {
+        ReadAt(file, kSampleCountOffset, 2) != CountBytes(doc.SampleCount)) {
         NoteFaultText(fault, path, FileAction::Write,
                       QCoreApplication::translate("zt::TestFile",
                                                   "文件中的样本数与程序记录的不符，文件已被改动"));
@@ -151,30 +155,35 @@ AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBloc
     }
     // The record first and on disk, the count second: a crash in between leaves a file
     // whose count still covers only complete records.
-    if (!WriteAt(file, offset, RecordBytes(ctx, blocks)) || !SyncToDisk(file) ||
+    if (!WriteAt(file, offset, RecordBytes(boxes, blocks)) || !SyncToDisk(file) ||
         !WriteAt(file, kSampleCountOffset, CountBytes(next)) || !SyncToDisk(file)) {
         WriteFault(fault, path);
         return AppendStatus::WriteFailed;
     }
-    ctx.SampleCount = next;
+    doc.SampleCount = next;
     return AppendStatus::Ok;
 }
 
-SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
+SampleReadStatus ReadSample(const BoxSetup& boxes, int sampleCount, const QString& path, int& n,
+                            SampleBlockArray& blocks) {
     if (!FileHasData(path)) return SampleReadStatus::NoFile;
-    if (n <= 0) n = ctx.SampleCount;
-    if (n < 1 || !WorkingListUsable(ctx)) return SampleReadStatus::OutOfFile;
+    if (n <= 0) n = sampleCount;
+    if (n < 1 || !WorkingListUsable(boxes)) return SampleReadStatus::OutOfFile;
     QFile file;
     if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return SampleReadStatus::NoFile;
-    const qint64 size = SampleRecordSize(ctx.WorkingBoxCount);
-    const QByteArray bytes = ReadAt(file, SampleRecordOffset(ctx.WorkingBoxCount, n), size);
+    const qint64 size = SampleRecordSize(boxes.WorkingBoxCount);
+    const QByteArray bytes = ReadAt(file, SampleRecordOffset(boxes.WorkingBoxCount, n), size);
     if (bytes.size() != size) return SampleReadStatus::OutOfFile;
     ByteReader in(bytes);
-    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const int b = ctx.WorkingBoxes[static_cast<size_t>(i)];
-        (void)ReadSampleBlock(in, ctx.SampleBlocks[static_cast<size_t>(b - 1)]);
+    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
+        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
+        (void)ReadSampleBlock(in, blocks[static_cast<size_t>(b - 1)]);
     }
     return SampleReadStatus::Ok;
+}
+
+SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
+    return ReadSample(ctx, ctx.SampleCount, path, n, ctx.SampleBlocks);
 }
 
 SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
@@ -232,11 +241,13 @@ QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
     return notes;
 }
 
-bool DeleteSample(AppContext& ctx, const QString& path, int k, FileFault* fault) {
-    if (ReadTestHeader(ctx, path, fault) != TestFileStatus::Ok) return false;
-    const int count = ctx.SampleCount;
+bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k,
+                  FileFault* fault) {
+    if (ReadTestHeader(boxes, doc, path, fault) != TestFileStatus::Ok) return false;
+    const int count = doc.SampleCount;
     if (k < 1 || k > count) return false;
-    const std::optional<QByteArray> header = BuildTestHeader(ctx, static_cast<int16_t>(count - 1));
+    const std::optional<QByteArray> header =
+        BuildTestHeader(boxes, doc, static_cast<int16_t>(count - 1));
     if (!header) return false;
 
     // The shortened file is built beside the original and renamed over it only when it
@@ -248,7 +259,7 @@ bool DeleteSample(AppContext& ctx, const QString& path, int k, FileFault* fault)
         NoteFaultText(fault, path, FileAction::Write, out.errorString());
         return false;
     }
-    const int n = ctx.WorkingBoxCount;
+    const int n = boxes.WorkingBoxCount;
     const qint64 before = SampleRecordOffset(n, k) - header->size();
     const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
     if (!CopyRange(old, header->size(), before, out) ||
@@ -258,8 +269,25 @@ bool DeleteSample(AppContext& ctx, const QString& path, int k, FileFault* fault)
         NoteFaultText(fault, path, FileAction::Write, out.errorString());
         return false;
     }
-    ctx.SampleCount = static_cast<int16_t>(count - 1);
+    doc.SampleCount = static_cast<int16_t>(count - 1);
     return true;
+}
+
+bool CreateTestHeader(const AppContext& ctx, const QString& path, FileFault* fault) {
+    return CreateTestHeader(ctx, ctx, path, fault);
+}
+
+AppendStatus AppendSample(AppContext& ctx, const QString& path, FileFault* fault) {
+    return AppendSample(ctx, ctx, path, ctx.SampleBlocks, fault);
+}
+
+AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBlockArray& blocks,
+                          FileFault* fault) {
+    return AppendSample(ctx, ctx, path, blocks, fault);
+}
+
+bool DeleteSample(AppContext& ctx, const QString& path, int k, FileFault* fault) {
+    return DeleteSample(ctx, ctx, path, k, fault);
 }
 
 }  // namespace zt

@@ -2,6 +2,10 @@
 // The test data file (*.TST): a header with the records of the test's working boxes,
 // then one sample record (a 275-byte block per working box) per stored pass. Every
 // position is computed from the box count; the file is never read whole.
+//
+// These are the readers. The file is written only by TestDocument (test_document.h),
+// which holds the writer lock; its writing functions are the model's own
+// (internal/test_file_write.h).
 
 #include <QFile>
 #include <QString>
@@ -9,10 +13,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "app_context.h"
+#include "box_params.h"
 #include "file_kind.h"
+#include "sample_block.h"
 
 namespace zt {
+
+struct AppContext;
+struct BoxSetup;
+struct TestDocument;
 
 inline constexpr int kMaxSampleCount = 32767;  // the header's count is 16-bit
 
@@ -46,18 +55,10 @@ enum class TestFileStatus {
 // in memory (a damaged end mark leaves the count and the records loaded); nothing out of
 // range is ever stored. A path that is not a regular file, or cannot be opened, is a
 // ReadError too; fault (when given) then says why, for the message.
+[[nodiscard]] TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString& path,
+                                            FileFault* fault = nullptr);
 [[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path,
                                             FileFault* fault = nullptr);
-
-// Writes the header from memory (the records of the boxes whose Status is 1), creating
-// the file when missing. Whatever lies behind the header stays where it is. The rewrite
-// goes through a temporary copy that replaces the file only when complete, so a crash
-// leaves the old header or the new one, never half of one. False when it could not be
-// written (fault says why: a full disk, a FIFO or device at path), or when
-// WorkingBoxCount and BoxMask do not match the boxes whose Status is 1 (such a header
-// could never be read back; fault stays as it was).
-[[nodiscard]] bool CreateTestHeader(const AppContext& ctx, const QString& path,
-                                    FileFault* fault = nullptr);
 
 // The count stored in the header; 0 when the file is missing or too short.
 [[nodiscard]] int16_t ReadSampleCount(const QString& path);
@@ -66,19 +67,9 @@ enum class AppendStatus {
     Ok,
     Full,         // 32767 samples are stored already; nothing was written
     WriteFailed,  // missing file, no header, short file, a count on file other than
-                  // SampleCount, or a failed write; count unchanged
+                  // SampleCount, or a failed write (or another program holds the file);
+                  // count unchanged
 };
-
-// Stores SampleBlocks of the boxes in WorkingBoxes as sample record SampleCount + 1, then
-// the new count, flushed to disk in that order; a crash in between leaves the old count.
-// SampleCount is incremented here, on success only: the caller does NOT increment it.
-// With WriteFailed, fault (when given) holds the reason: the system's (a full disk, EFBIG
-// past ulimit -f) or a count on file that is not SampleCount.
-[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path,
-                                        FileFault* fault = nullptr);
-// The same with the blocks of a pass that an operation assembled in its own storage.
-[[nodiscard]] AppendStatus AppendSample(AppContext& ctx, const QString& path,
-                                        const SampleBlockArray& blocks, FileFault* fault = nullptr);
 
 enum class SampleReadStatus {
     Ok,
@@ -86,8 +77,13 @@ enum class SampleReadStatus {
     OutOfFile,  // the record is not (wholly) in the file, or n < 1: nothing read
 };
 
-// Reads sample record n into SampleBlocks of the boxes in WorkingBoxes. n <= 0 means the
-// last record: n is then set to SampleCount. Not checked against SampleCount.
+// Reads sample record n into `blocks`, at the places of the boxes in WorkingBoxes; the
+// other blocks stay as they were. n <= 0 means the last record: n is then set to
+// sampleCount. Not checked against sampleCount.
+[[nodiscard]] SampleReadStatus ReadSample(const BoxSetup& boxes, int sampleCount,
+                                          const QString& path, int& n, SampleBlockArray& blocks);
+// The same into SampleBlocks of ctx, with its SampleCount (the command-line tool's and
+// the exports' reads, whose state is their own).
 [[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n);
 
 // Reads runs of stored samples from a file kept open, for walks over every sample (the
@@ -123,13 +119,5 @@ class SampleRunReader {
 // trimmed, in sample order. Empty when SampleCount <= 0: the caller then leaves its list
 // as it is; otherwise the caller replaces its list and selects the last entry.
 [[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, const QString& path);
-
-// Removes sample k (1..SampleCount of the file's header) by building the shortened file
-// in a temporary file in the same folder and renaming it over the original. Reads the
-// header into memory first, as ReadTestHeader does; SampleCount drops by one on success.
-// Any failure leaves the original untouched and returns false; fault (when given) says
-// why the file could not be read or written.
-[[nodiscard]] bool DeleteSample(AppContext& ctx, const QString& path, int k,
-                                FileFault* fault = nullptr);
 
 }  // namespace zt

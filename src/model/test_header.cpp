@@ -77,27 +77,28 @@ HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& h) {
     return HeaderCheck::Ok;
 }
 
-std::optional<QByteArray> BuildTestHeader(const AppContext& ctx, int16_t sampleCount) {
+std::optional<QByteArray> BuildTestHeader(const BoxSetup& boxes, const TestDocument& doc,
+                                          int16_t sampleCount) {
     uint32_t working = 0;
     for (int i = 0; i < kBoxCount; ++i) {
-        if (ctx.BoxTable[static_cast<size_t>(i)].Status == 1) working |= 1u << i;
+        if (boxes.BoxTable[static_cast<size_t>(i)].Status == 1) working |= 1u << i;
     }
-    if (std::popcount(working) != ctx.WorkingBoxCount || working != ctx.BoxMask) return {};
+    if (std::popcount(working) != boxes.WorkingBoxCount || working != boxes.BoxMask) return {};
 
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(TestHeaderSize(ctx.WorkingBoxCount)));
+    bytes.reserve(static_cast<qsizetype>(TestHeaderSize(boxes.WorkingBoxCount)));
     ByteWriter out(bytes);
     out.Bytes(kFileMagic, kFileMagicSize);
     out.Bytes(kFileMarker, kFileMarkerSize);
-    out.Bytes(ctx.HeaderText.bytes.data(), kNoteWidth);
-    out.I16(ctx.HeaderWord);
-    out.F64(ctx.BalanceTime);
+    out.Bytes(doc.HeaderText.bytes.data(), kNoteWidth);
+    out.I16(doc.HeaderWord);
+    out.F64(boxes.BalanceTime);
     out.Zeros(8);
     out.I16(sampleCount);
-    out.I16(ctx.WorkingBoxCount);
-    out.U32(ctx.BoxMask);
+    out.I16(boxes.WorkingBoxCount);
+    out.U32(boxes.BoxMask);
     for (int i = 0; i < kBoxCount; ++i) {
-        if ((working >> i) & 1u) WriteBoxRecord(out, ctx.BoxTable[static_cast<size_t>(i)]);
+        if ((working >> i) & 1u) WriteBoxRecord(out, boxes.BoxTable[static_cast<size_t>(i)]);
     }
     out.U32(kTestEndMark);
     return bytes;

@@ -1,5 +1,5 @@
 #pragma once
-// The header of a test data file, parsed apart from AppContext so that the reader, the
+// The header of a test data file, parsed apart from the state so that the reader, the
 // delete and the command-line check judge a file by the same rules.
 
 #include <QByteArray>
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app_context.h"
 #include "file_kind.h"
+#include "owned_state.h"
 
 namespace zt {
 
@@ -51,8 +51,10 @@ struct TestHeader {
 [[nodiscard]] HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& header);
 
 // The header bytes for the in-memory test with the given sample count: the records of
-// the boxes whose Status is 1. Nothing when WorkingBoxCount or BoxMask disagree with
-// those boxes, because such a header could not be read back.
-[[nodiscard]] std::optional<QByteArray> BuildTestHeader(const AppContext& ctx, int16_t sampleCount);
+// the boxes whose Status is 1, the reserved fields of doc. Nothing when WorkingBoxCount
+// or BoxMask disagree with those boxes, because such a header could not be read back.
+[[nodiscard]] std::optional<QByteArray> BuildTestHeader(const BoxSetup& boxes,
+                                                        const TestDocument& doc,
+                                                        int16_t sampleCount);
 
 }  // namespace zt

@@ -53,20 +53,22 @@ template <typename Hook>
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes, Hook hook) {
     ctx.TestFileName = path;
     ctx.AppState = AppStateCode::Browsing;
-    if (!CreateTestHeader(ctx, path)) return false;
+    if (!ctx.WriteHeader(ctx).status) return false;
     for (int n = 1; n <= passes; ++n) {
         FillPass(ctx, n, QStringLiteral("pass %1").arg(n));
         hook(ctx, n);
-        if (AppendSample(ctx, path) != AppendStatus::Ok) return false;
+        if (ctx.AppendPass(ctx, ctx.SampleBlocks).status != AppendStatus::Ok) return false;
     }
     ctx.CurrentSampleNo = passes;
+    // A finished test: no writer holds it, and no lock file lies beside it.
+    TestDocument::ReleaseWriterLock();
     return true;
 }
 inline bool StoreTest(AppContext& ctx, const QString& path, int passes) {
     return StoreTest(ctx, path, passes, [](AppContext&, int) {});
 }
 
-// Stores `count` passes in one write (AppendSample would flush each to the disk); the
+// Stores `count` passes in one write (AppendPass would flush each to the disk); the
 // hook changes each pass after FillPass.
 template <typename Hook>
 inline bool StorePasses(AppContext& ctx, const QString& path, int count, Hook hook) {
@@ -74,7 +76,7 @@ inline bool StorePasses(AppContext& ctx, const QString& path, int count, Hook ho
     ctx.AppState = AppStateCode::Browsing;
     // A new file: the header writer keeps whatever an old one holds behind its header.
     QFile::remove(path);
-    if (!CreateTestHeader(ctx, path)) return false;
+    if (!ctx.WriteHeader(ctx).status) return false;
     QByteArray bytes;
     ByteWriter out(bytes);
     for (int n = 1; n <= count; ++n) {
@@ -88,7 +90,9 @@ inline bool StorePasses(AppContext& ctx, const QString& path, int count, Hook ho
     file.close();
     ctx.SampleCount = static_cast<int16_t>(count);
     ctx.CurrentSampleNo = count;
-    return CreateTestHeader(ctx, path);
+    const bool written = ctx.WriteHeader(ctx).status;
+    TestDocument::ReleaseWriterLock();  // as StoreTest leaves it
+    return written;
 }
 
 // Rosette group k of a box: its type and the 1-based points of its first three gauges.

@@ -59,7 +59,7 @@ void LineRun::Connect(const QList<int>& boxes) {
     ctx.TestFileName = path;
     ctx.AppState = AppStateCode::Recording;
     ctx.SampleCount = 0;
-    ASSERT_TRUE(CreateTestHeader(ctx, path));
+    ASSERT_TRUE(ctx.WriteHeader(ctx).status);
 }
 
 SampleResult LineRun::Sample(int count) {

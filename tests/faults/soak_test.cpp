@@ -17,7 +17,6 @@
 #include "measure/discovery.h"
 #include "measure/operation_events.h"
 #include "measure/sample_command.h"
-#include "measure/test_file_writer.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -106,7 +105,7 @@ class SoakPanel : public OperatorPanel, public OperationEvents {
 class Soak : public ::testing::Test {
   protected:
     // The lock of the test's file goes with its folder.
-    void TearDown() override { ReleaseTestFile(); }
+    void TearDown() override { TestDocument::ReleaseWriterLock(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(OpenLink(link, panel));
@@ -117,7 +116,7 @@ class Soak : public ::testing::Test {
         ctx.DefinedFile = path;
         ctx.TestFileName = path;
         ctx.AppState = AppStateCode::Recording;
-        ASSERT_TRUE(CreateTestHeader(ctx, path));
+        ASSERT_TRUE(ctx.WriteHeader(ctx).status);
         panel.onPass = [this](const PassReport& r) { AfterPass(r); };
     }
 

@@ -107,7 +107,7 @@ TEST_F(TcpLine, AServerThatGoesAndComesBackMidRun) {
     Serve();
     MarkWorking(ctx, {0, 1});
     ctx.AppState = AppStateCode::Recording;
-    ASSERT_TRUE(CreateTestHeader(ctx, path));
+    ASSERT_TRUE(ctx.WriteHeader(ctx).status);
     Run([](BoxSession& s) { ASSERT_TRUE(OpenLink(s.link, s.panel)); });
     int reads = 0;
     const int port = ServerPort();

@@ -180,7 +180,7 @@ TEST_F(BalanceTest, NoSelectedBoxStopsBeforeTheTestFileIsTouched) {
     Working({0, 1});
     const QString path = Recording();
     ctx.SampleCount = 0;
-    (void)AppendSample(ctx, path);
+    (void)ctx.AppendPass(ctx, ctx.SampleBlocks);
     const QByteArray before = Bytes(path);
     ctx.SelectedBoxPos = 3;
 

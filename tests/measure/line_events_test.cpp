@@ -13,6 +13,7 @@
 #include "measure/line_thread.h"
 #include "measure/sample_command.h"
 #include "measure_fixture.h"
+#include "model/test_document.h"
 
 namespace zt {
 namespace {
@@ -89,7 +90,7 @@ class LineEventsTest : public ::testing::Test {
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
     }
-    void TearDown() override { ReleaseTestFile(); }
+    void TearDown() override { TestDocument::ReleaseWriterLock(); }
 
     QTemporaryDir inlineDir;
     QTemporaryDir threadedDir;
@@ -107,7 +108,7 @@ TEST_F(LineEventsTest, TheWindowSeesWhatAnInlineRunShowsEachEventWithItsOwnState
         RunAll(line);
         line.Shutdown();
     }
-    ReleaseTestFile();
+    TestDocument::ReleaseWriterLock();
 
     Window threaded(threadedDir.path());
     {

@@ -14,7 +14,6 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure/sample_request.h"
-#include "measure/test_file_writer.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
@@ -147,7 +146,7 @@ class MeasureFixture : public ::testing::Test {
     }
 
     // The lock of the test's file goes with its folder.
-    void TearDown() override { ReleaseTestFile(); }
+    void TearDown() override { TestDocument::ReleaseWriterLock(); }
 
     // Boxes (0-based) that a search found, all present on the line and balanced.
     void Working(std::initializer_list<int> boxes) {
@@ -169,7 +168,7 @@ class MeasureFixture : public ::testing::Test {
         ctx.TestFileName = path;
         ctx.AppState = AppStateCode::Recording;
         ctx.SampleCount = 0;
-        EXPECT_TRUE(CreateTestHeader(ctx, path));
+        EXPECT_TRUE(ctx.WriteHeader(ctx).status);
         return path;
     }
 

@@ -18,7 +18,7 @@ class BackupTest : public MeasureFixture {
     QString FileWithSamples(int samples) {
         const QString path = Recording();
         for (int i = 0; i < samples; ++i)
-            EXPECT_EQ(AppendSample(ctx, path), AppendStatus::Ok);
+            EXPECT_EQ(ctx.AppendPass(ctx, ctx.SampleBlocks).status, AppendStatus::Ok);
         return path;
     }
     [[nodiscard]] QString TempFolder() const { return dir.filePath(QStringLiteral("Temp")); }

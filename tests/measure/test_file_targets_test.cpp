@@ -13,7 +13,6 @@
 
 #include "measure/balance.h"
 #include "measure/single_sampling.h"
-#include "measure/test_file_writer.h"
 #include "measure/unattended_record.h"
 #include "measure_fixture.h"
 #include "model/test_file_lock.h"
@@ -40,12 +39,12 @@ class TestFileTargets : public MeasureFixture, public ::testing::WithParamInterf
         stored = dir.filePath(QStringLiteral("stored.TST"));
         Recording(QStringLiteral("stored.TST"));
         SampleBlockArray blocks{};
-        ASSERT_EQ(AppendSample(ctx, stored, blocks), AppendStatus::Ok);
+        ASSERT_EQ(ctx.AppendPass(ctx, blocks).status, AppendStatus::Ok);
         target = Make(GetParam().name);
         ASSERT_FALSE(target.isEmpty());
         before = Snapshot();
     }
-    void TearDown() override { ReleaseTestFile(); }
+    void TearDown() override { TestDocument::ReleaseWriterLock(); }
 
     // The path of the target, made in the temporary folder.
     QString Make(const QString& name) {
@@ -146,15 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TestFileTargets, ::testing::ValuesIn(kTargets),
 // balance nor its passes touch it, and the operator learns who holds it.
 class SecondWriter : public MeasureFixture {
   protected:
-    void TearDown() override { ReleaseTestFile(); }
+    void TearDown() override { TestDocument::ReleaseWriterLock(); }
 };
 
 TEST_F(SecondWriter, IsRefusedWithTheHolderNamed) {
     Working({0});
     const QString path = Recording();
     SampleBlockArray blocks{};
-    ASSERT_EQ(AppendSample(ctx, path, blocks), AppendStatus::Ok);
+    ASSERT_EQ(ctx.AppendPass(ctx, blocks).status, AppendStatus::Ok);
     const QByteArray before = Bytes(path);
+    // The test's own writes took the file for this process; another holder takes it now.
+    TestDocument::ReleaseWriterLock();
     TestFileLockRefusal none;
     const auto other = TestFileLock::Take(path, &none);
     ASSERT_TRUE(other);

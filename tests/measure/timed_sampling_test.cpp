@@ -332,7 +332,7 @@ TEST_F(TimedTest, RunThatFillsTheFileStopsAndKeepsEverything) {
         ASSERT_TRUE(f.resize(SampleRecordOffset(1, kMaxSampleCount)));
     }
     ctx.SampleCount = kMaxSampleCount - 1;
-    ASSERT_TRUE(CreateTestHeader(ctx, path));  // the count on file is the one in memory
+    ASSERT_TRUE(ctx.WriteHeader(ctx).status);  // the count on file is the one in memory
     request.plan.intervalSeconds = 1;
     request.plan.count = 5;
 

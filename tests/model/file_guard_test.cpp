@@ -12,6 +12,7 @@
 #include <random>
 
 #include "model/config_file.h"
+#include "model/internal/test_file_write.h"
 #include "model/own_test_file.h"
 #include "model/settings_store.h"
 #include "model/test_file.h"

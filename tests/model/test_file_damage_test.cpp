@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 

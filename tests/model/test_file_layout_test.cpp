@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/byte_io.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 

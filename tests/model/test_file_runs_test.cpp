@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 

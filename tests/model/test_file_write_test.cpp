@@ -1,4 +1,6 @@
 // Appending and deleting samples, and what a failed write leaves behind.
+#include "model/internal/test_file_write.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

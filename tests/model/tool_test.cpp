@@ -6,6 +6,7 @@
 
 #include "model/config_file.h"
 #include "model/gbk_text.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "model_fixture.h"
 

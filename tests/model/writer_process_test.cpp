@@ -11,8 +11,11 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/file_io.h"
+#include "model/internal/test_file_write.h"
+#include "model/test_document.h"
 #include "model/test_file.h"
 #include "model/test_file_lock.h"
 #include "model_fixture.h"
@@ -153,6 +156,49 @@ TEST_F(WriterProcess, TheSecondWriterIsRefusedWhicheverComesFirst) {
     }
     child.Release();
     EXPECT_TRUE(TestFileLock::Take(path, nullptr));
+}
+
+// The document's writes while another process records into the file: each is refused
+// with that process's program and id, and leaves the file and the count as they were.
+TEST_F(WriterProcess, TheDocumentWritesNothingWhileAnotherProcessHoldsTheFile) {
+    FillPass(ctx, 1, QStringLiteral("before"));
+    ASSERT_EQ(AppendSample(ctx, path), AppendStatus::Ok);
+    ctx.TestFileName = path;
+    const QByteArray before = FileBytes(path);
+    LockHolder child(path);
+    ASSERT_TRUE(child.took());
+
+    struct Write {
+        const char* name;
+        std::function<std::optional<TestFileLockRefusal>(AppContext&)> write;
+    };
+    const Write writes[] = {
+        {"header", [](AppContext& c) { return c.WriteHeader(c).heldBy; }},
+        {"append", [](AppContext& c) { return c.AppendPass(c, c.SampleBlocks).heldBy; }},
+        {"delete", [](AppContext& c) { return c.DeleteStored(c, 1).heldBy; }},
+        {"remove", [](AppContext& c) { return TestDocument::RemoveFile(c.TestFileName).heldBy; }},
+    };
+    for (const Write& w : writes) {
+        AppContext doc = ctx;
+        const std::optional<TestFileLockRefusal> heldBy = w.write(doc);
+        ASSERT_TRUE(heldBy) << w.name;
+        EXPECT_EQ(heldBy->holderPid, child.pid()) << w.name;
+        EXPECT_FALSE(heldBy->holderProgram.isEmpty()) << w.name;
+        const QString text = TestFileLockRefusalText(*heldBy);
+        EXPECT_TRUE(text.contains(QString::number(child.pid())) &&
+                    text.contains(heldBy->holderProgram))
+            << w.name << ": " << text.toStdString();
+        EXPECT_EQ(doc.SampleCount, 1) << w.name;
+        EXPECT_EQ(FileBytes(path), before) << w.name;
+    }
+
+    // Once the holder ends, the file is the document's to write.
+    child.Release();
+    const DocumentWrite<AppendStatus> appended = ctx.AppendPass(ctx, ctx.SampleBlocks);
+    EXPECT_FALSE(appended.heldBy);
+    EXPECT_EQ(appended.status, AppendStatus::Ok);
+    EXPECT_EQ(ReadSampleCount(path), 2);
+    TestDocument::ReleaseWriterLock();
 }
 
 TEST_F(WriterProcess, ALockLeftByAKilledHolderIsTakenOver) {

@@ -1,6 +1,7 @@
 #include "crash_script.h"
 
 #include "model/config_file.h"
+#include "model/internal/test_file_write.h"
 #include "model/test_file.h"
 #include "tests/model/model_fixture.h"
 

@@ -30,6 +30,9 @@ src/link/same_folder.cpp | #include "measure.h" |
 src/model/commented.cpp | // #include "ui/main/main_window.h" |
 src/ui/main/allowed.cpp | #include "ui/params/params_entry.h" |
 src/measure/allowed.cpp | #include "link/serial_link.h" |
+src/measure/writer.cpp | #include "model/internal/test_file_write.h" | src/measure/writer.cpp:2: includes "model/internal/test_file_write.h": only model/ may include model/internal/
+src/ui/main/around.cpp | #include "../../model/internal/test_file_write.h" | src/ui/main/around.cpp:2: includes "../../model/internal/test_file_write.h": only model/ may include model/internal/
+src/model/document.cpp | #include "internal/test_file_write.h" |
 '
 
 make_tree

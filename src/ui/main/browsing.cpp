@@ -4,8 +4,8 @@
 
 #include "compute/date_format.h"
 #include "main_window.h"
+#include "measure/test_file_writer.h"
 #include "model/app_context.h"
-#include "model/test_file.h"
 
 namespace zt {
 
@@ -51,7 +51,9 @@ void MainWindow::DeleteSampleCommand() {
                                  tr("是否确定执行删除操作？"),
                              tr("操作提示"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No});
     if (a != MsgAnswer::Yes) return;
-    if (!DeleteSample(ctx_, ctx_.TestFileName, ctx_.CurrentSampleNo)) {
+    const DocumentWrite<bool> deleted = ctx_.DeleteStored(ctx_, ctx_.CurrentSampleNo);
+    if (TellWriterRefusal(*panel_, deleted.heldBy)) return;
+    if (!deleted.status) {
         ShowMessageText(tr("删除记录时发生错误，不能执行删除操作！"), tr("操作提示"),
                         MsgIcon::Critical);
         return;
@@ -75,15 +77,14 @@ void MainWindow::SampleInfoCommand() {
     double first = 0;
     double last = 0;
     if (FileHasData(ctx_.TestFileName) && ctx_.WorkingBoxCount > 0) {
-        // Read into a copy: the sample on show stays in SampleBlocks.
-        AppContext probe = ctx_;
+        // Read into blocks of its own: the sample on show stays in SampleBlocks.
+        SampleBlockArray probe{};
         const size_t box = static_cast<size_t>(ctx_.WorkingBoxes[0] - 1);
         int n = 1;
-        if (ReadSample(probe, ctx_.TestFileName, n) == SampleReadStatus::Ok)
-            first = probe.SampleBlocks[box].SampleTime;
+        if (ctx_.ReadStored(ctx_, n, probe) == SampleReadStatus::Ok) first = probe[box].SampleTime;
         n = ctx_.SampleCount;
-        if (n >= 1 && ReadSample(probe, ctx_.TestFileName, n) == SampleReadStatus::Ok)
-            last = probe.SampleBlocks[box].SampleTime;
+        if (n >= 1 && ctx_.ReadStored(ctx_, n, probe) == SampleReadStatus::Ok)
+            last = probe[box].SampleTime;
     }
     const bool any = ctx_.SampleCount > 0;
     QStringList lines;

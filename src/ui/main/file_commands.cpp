@@ -1,10 +1,7 @@
 // The File menu: new test, open, recent files, continue a test, save as.
 
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -12,6 +9,7 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure/test_file_backup.h"
+#include "measure/test_file_writer.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
@@ -29,17 +27,6 @@ QString NameAfterLastSeparator(const QString& path) {
     const qsizetype cut =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? QString() : path.mid(cut + 1);
-}
-
-// Two names denote one file when the file system says so: the same device and inode.
-// This holds for other spellings, links, and other letter case on file systems that
-// ignore it, without guessing how the file system compares names.
-bool SameFile(const QString& a, const QString& b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
-    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -93,7 +80,10 @@ void MainWindow::StartNewTestFile() {
     UpdateSampleFrames();
     SetFlxGrdContents();
     SetSampleInfo(tr("采样时间:") + tr("      采样描述:"));
-    (void)CreateTestHeader(ctx_, ctx_.TestFileName);
+    // The line thread took the file for this program as it cleared it. A header that
+    // cannot be written is not told here: the balance of the new test writes it again
+    // and says so.
+    (void)TellWriterRefusal(*panel_, ctx_.WriteHeader(ctx_).heldBy);
     UpdateCommandState();
 }
 
@@ -223,21 +213,19 @@ void MainWindow::SaveAsCommand() {
     for (;;) {
         const QString target = dialogs_->AskSaveAsName(this, SaveAsName_);
         if (target.isEmpty()) return;
-        if (SameFile(target, ctx_.TestFileName)) {
+        SaveAsStatus saved = ctx_.SaveAs(target, false);
+        if (saved == SaveAsStatus::SameFile) {
             ShowMessageText(tr("文件不能覆盖自身！"), tr("警告"), MsgIcon::Critical);
             return;
         }
-        if (QFileInfo::exists(target)) {
+        if (saved == SaveAsStatus::TargetExists) {
             const MsgAnswer a =
                 panel_->ShowMessage({tr("文件已存在，是否覆盖？"), tr("文件覆盖提示信息"),
                                      MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel});
             if (a != MsgAnswer::Ok) continue;
-            if (!QFile::remove(target)) {
-                ShowMessageText(tr("磁盘错误，请检查！"), QString(), MsgIcon::Information);
-                return;
-            }
+            saved = ctx_.SaveAs(target, true);
         }
-        if (!QFile::copy(ctx_.TestFileName, target))
+        if (saved == SaveAsStatus::Failed)
             ShowMessageText(tr("磁盘错误，请检查！"), QString(), MsgIcon::Information);
         return;
     }

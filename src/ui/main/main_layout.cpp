@@ -188,7 +188,7 @@ void MainWindow::GridDoubleClicked(int gridRow) {
 void MainWindow::ShowStoredSample(int n) {
     int k = n;
     // Nothing outside the file is ever shown: a sample that is not there leaves the grid.
-    if (ReadSample(ctx_, ctx_.TestFileName, k) != SampleReadStatus::Ok) return;
+    if (ctx_.ReadStored(ctx_, k, ctx_.SampleBlocks) != SampleReadStatus::Ok) return;
     ShowSampleValues();
     ShowSampleCaption();
 }

@@ -18,7 +18,6 @@
 #include "measure/box_session.h"
 #include "measure/discovery.h"
 #include "measure/measure_common.h"
-#include "measure/test_file_writer.h"
 #include "message_log.h"
 #include "modal_dialogs.h"
 #include "model/app_context.h"
@@ -89,7 +88,7 @@ MainWindow::MainWindow(AppContext& ctx, MainServices services, QWidget* parent)
 MainWindow::~MainWindow() {
     // The line's last calls to the window must find it whole.
     line_->Shutdown();
-    ReleaseTestFile();
+    TestDocument::ReleaseWriterLock();
 }
 
 OperatorPanel& MainWindow::WidgetPanel() {

@@ -13,11 +13,11 @@
 #include "cell_text.h"
 #include "compute/number_format.h"
 #include "dialog_style.h"
+#include "header_rewrite.h"
 #include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
 #include "model/settings_store.h"
-#include "model/test_file.h"
 #include "ui/common/colour_value.h"
 #include "ui/common/twips.h"
 
@@ -184,10 +184,8 @@ bool FrmchSet::Apply() {
     ctx_.DotString = d <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
     settings_.SetDotString(ctx_.DotString);
     (void)settings_.Sync();
-    if (!ctx_.DefinedFile.isEmpty() && ctx_.AppState != AppStateCode::NoFile &&
-        !CreateTestHeader(ctx_, ctx_.TestFileName))
-        panel_.ShowMessage(
-            {tr("磁盘错误，请检查！"), {}, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+    if (!ctx_.DefinedFile.isEmpty() && ctx_.AppState != AppStateCode::NoFile)
+        RewriteTestHeader(ctx_, panel_);
     if (rangeChanged) emit PointRangesChanged();
     return true;
 }

@@ -10,10 +10,10 @@
 #include "cell_text.h"
 #include "compute/rosette.h"
 #include "dialog_style.h"
+#include "header_rewrite.h"
 #include "measure/operator_panel.h"
 #include "model/app_context.h"
 #include "model/box_table.h"
-#include "model/test_file.h"
 
 namespace zt {
 namespace {
@@ -120,9 +120,8 @@ void YbhForm::StoreRosettes(int jh) {
     }
     stored_ = true;
     if (!ctx_.DefinedFile.isEmpty() && ctx_.AppState != AppStateCode::NoFile &&
-        !ctx_.TestFileName.isEmpty() && !CreateTestHeader(ctx_, ctx_.TestFileName))
-        panel_.ShowMessage(
-            {tr("磁盘错误，请检查！"), {}, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+        !ctx_.TestFileName.isEmpty())
+        RewriteTestHeader(ctx_, panel_);
 }
 
 void YbhForm::FillPointList(int jh) {

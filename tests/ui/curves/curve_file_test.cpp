@@ -28,11 +28,11 @@ class CurveFileTest : public ::testing::Test {
             ctx_.BoxMask |= 1u << b;
         }
         ctx_.WorkingBoxCount = BuildWorkingList(ctx_);
-        ASSERT_TRUE(CreateTestHeader(ctx_, path_));
+        ASSERT_TRUE(ctx_.WriteHeader(ctx_).status);
         for (int s = 0; s < kStored; ++s) {
             ctx_.SampleBlocks[0].Readings[0] = static_cast<float>(2 * s);
             ctx_.SampleBlocks[3].Readings[4] = s == 77 ? kOverflowMark : 1000.0f - s;
-            ASSERT_EQ(AppendSample(ctx_, path_), AppendStatus::Ok);
+            ASSERT_EQ(ctx_.AppendPass(ctx_, ctx_.SampleBlocks).status, AppendStatus::Ok);
         }
         ctx_.SampleBlocks = {};
     }

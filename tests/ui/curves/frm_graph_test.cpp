@@ -73,14 +73,14 @@ class CurveWindow : public ::testing::Test {
         }
         ctx.WorkingBoxCount = BuildWorkingList(ctx);
         ctx.SampleCount = 0;
-        ASSERT_TRUE(CreateTestHeader(ctx, ctx.TestFileName));
+        ASSERT_TRUE(ctx.WriteHeader(ctx).status);
     }
 
     // One pass of box 1: point 1 reads p1, point 2 reads p2; stored as the sampling does.
     void StorePass(float p1, float p2 = 0) {
         ctx.SampleBlocks[0].Readings[0] = p1;
         ctx.SampleBlocks[0].Readings[1] = p2;
-        ASSERT_EQ(AppendSample(ctx, ctx.TestFileName), AppendStatus::Ok);
+        ASSERT_EQ(ctx.AppendPass(ctx, ctx.SampleBlocks).status, AppendStatus::Ok);
     }
 
     template <typename T>

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "compute/point_values.h"
 #include "main_fixture.h"
 #include "model/test_file.h"
+#include "model/test_file_lock.h"
 #include "ui/common/flex_grid.h"
 #include "ui/main/sampling_panel.h"
 
@@ -173,6 +175,24 @@ TEST_F(FileCommands, DeletesTheLastAMiddleAndTheOnlySample) {
     EXPECT_TRUE(window->Grid()->TextMatrix(1, 1).isEmpty());
     EXPECT_FALSE(window->MenuItem("DelRecrd")->isEnabled());
     EXPECT_TRUE(window->MenuItem("ShowFirstData")->isEnabled());
+}
+
+TEST_F(FileCommands, NoSampleIsDeletedWhileAnotherWriterHoldsTheFile) {
+    StartWithBoxes();
+    const QString path = MakeTestFile("b.TST", {0, 1}, 3);
+    Open(path);
+    TestDocument::ReleaseWriterLock();  // the file was written here; another holder takes it
+    const auto other = TestFileLock::Take(path, nullptr);
+    ASSERT_TRUE(other);
+    const QByteArray before = Bytes(path);
+    panel->answers = {MsgAnswer::Yes};
+    window->DeleteSampleCommand();
+    EXPECT_TRUE(panel->LastText().contains(QString::number(QCoreApplication::applicationPid())))
+        << panel->LastText().toStdString();
+    EXPECT_EQ(panel->messages.back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ctx.SampleCount, 3);
+    EXPECT_EQ(ShownNote(), QStringLiteral("pass-3"));
+    EXPECT_EQ(Bytes(path), before);
 }
 
 TEST_F(FileCommands, AMiddleSampleIsFollowedByTheNextOne) {

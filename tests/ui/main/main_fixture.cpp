@@ -1,6 +1,5 @@
 #include "main_fixture.h"
 
-#include "measure/test_file_writer.h"
 #include "model/box_table.h"
 #include "model/ole_date.h"
 #include "model/test_file.h"
@@ -72,7 +71,7 @@ MainWindowTest::~MainWindowTest() {
     if (window) window->SetPanel(nullptr);
     window.reset();
     // The lock of the test's file goes with its folder.
-    ReleaseTestFile();
+    TestDocument::ReleaseWriterLock();
 }
 
 sim::SimBox& MainWindowTest::AddBox(int jh, sim::BoxState state) {
@@ -105,7 +104,8 @@ QString MainWindowTest::MakeTestFile(const QString& name, const std::vector<int>
     }
     f.WorkingBoxCount = BuildWorkingList(f);
     const QString path = Path(name);
-    EXPECT_TRUE(CreateTestHeader(f, path));
+    f.TestFileName = path;
+    EXPECT_TRUE(f.WriteHeader(f).status);
     const QDateTime t0(QDate(2024, 3, 1), QTime(10, 0, 0));
     for (int i = 1; i <= samples; ++i) {
         for (int jh : boxes) {
@@ -116,7 +116,7 @@ QString MainWindowTest::MakeTestFile(const QString& name, const std::vector<int>
             for (int j = 0; j < kBoxPoints; ++j)
                 b.Readings[static_cast<size_t>(j)] = static_cast<float>(100 * i + j);
         }
-        EXPECT_EQ(AppendSample(f, path), AppendStatus::Ok);
+        EXPECT_EQ(f.AppendPass(f, f.SampleBlocks).status, AppendStatus::Ok);
     }
     return path;
 }

@@ -1,6 +1,7 @@
 // The frame of the parameter dialog: the opening commands, tabs, modes, Apply / OK /
 // Cancel / close box, the decimal places, the alarm colours and the test file header.
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -9,6 +10,7 @@
 
 #include "model/box_table.h"
 #include "model/test_file.h"
+#include "model/test_file_lock.h"
 #include "params_fixture.h"
 #include "ui/params/params_entry.h"
 
@@ -232,7 +234,7 @@ TEST_F(ParamDialogTest, SwatchesTakeThePickedColourAndApplyStoresThem) {
 TEST_F(ParamDialogTest, ApplyRewritesTheHeaderOfTheTestFileInUse) {
     ctx_.TestFileName = ctx_.DefinedFile = Path(QStringLiteral("test.TST"));
     ctx_.AppState = AppStateCode::Recording;
-    ASSERT_TRUE(CreateTestHeader(ctx_, ctx_.TestFileName));
+    ASSERT_TRUE(ctx_.WriteHeader(ctx_).status);
     Open(2);
     EditGaugeRes(QStringLiteral("350"));
     Click("ComOk");
@@ -260,6 +262,28 @@ TEST_F(ParamDialogTest, AHeaderThatCannotBeWrittenIsReported) {
     Click("ComAply");
     ASSERT_EQ(panel_.messages.size(), 1u);
     EXPECT_EQ(panel_.messages[0].text, QStringLiteral("磁盘错误，请检查！"));
+}
+
+TEST_F(ParamDialogTest, AFileAnotherWriterHoldsKeepsItsHeaderAndTheHolderIsNamed) {
+    ctx_.TestFileName = ctx_.DefinedFile = Path(QStringLiteral("held.TST"));
+    ctx_.AppState = AppStateCode::Browsing;
+    ASSERT_TRUE(ctx_.WriteHeader(ctx_).status);
+    TestDocument::ReleaseWriterLock();  // written here; another holder takes the file
+    const auto other = TestFileLock::Take(ctx_.TestFileName, nullptr);
+    ASSERT_TRUE(other);
+    AppContext before;
+    ASSERT_EQ(ReadTestHeader(before, ctx_.TestFileName), TestFileStatus::Ok);
+    Open(2);
+    EditGaugeRes(QStringLiteral("350"));
+    Click("ComAply");
+    ASSERT_EQ(panel_.messages.size(), 1u);
+    EXPECT_TRUE(
+        panel_.messages[0].text.contains(QString::number(QCoreApplication::applicationPid())))
+        << panel_.messages[0].text.toStdString();
+    EXPECT_EQ(panel_.messages[0].icon, MsgIcon::Exclamation);
+    AppContext after;
+    ASSERT_EQ(ReadTestHeader(after, ctx_.TestFileName), TestFileStatus::Ok);
+    EXPECT_EQ(after.BoxTable[1].GaugeRes[0], before.BoxTable[1].GaugeRes[0]);
 }
 
 TEST_F(ParamDialogTest, EscapeNeitherAppliesNorCancels) {

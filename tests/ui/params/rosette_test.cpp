@@ -289,7 +289,7 @@ TEST_F(RosetteTest, TheScrollBarShowsFiveRowsAtATime) {
 TEST_F(RosetteTest, OkRewritesTheHeaderOfTheTestFileInUseOnly) {
     ctx_.TestFileName = ctx_.DefinedFile = Path(QStringLiteral("r.TST"));
     ctx_.AppState = AppStateCode::Browsing;
-    ASSERT_TRUE(CreateTestHeader(ctx_, ctx_.TestFileName));
+    ASSERT_TRUE(ctx_.WriteHeader(ctx_).status);
     OpenRosettes();
     ChooseBox(1);
     TypeInto(Field(1, 0), "7");
