@@ -5,7 +5,7 @@
 
 #include "clock.h"
 #include "journal.h"
-#include "model/app_context.h"
+#include "model/owned_state.h"
 #include "protocol.h"
 #include "transport.h"
 
@@ -26,8 +26,8 @@ constexpr int kDrainLimitMs = 2000;
 
 }  // namespace
 
-SerialLink::SerialLink(Transport& transport, Clock& clock, AppContext& ctx)
-    : transport_(transport), clock_(clock), ctx_(ctx) {
+SerialLink::SerialLink(Transport& transport, Clock& clock, LineState& line)
+    : transport_(transport), clock_(clock), line_(line) {
     transport_.SetDataArrivedHandler([this] { clock_.Wake(); });
 }
 
@@ -36,7 +36,7 @@ SerialLink::~SerialLink() {
 }
 
 bool SerialLink::LinkOpen() const {
-    return ctx_.LinkOpen;
+    return line_.LinkOpen;
 }
 
 QString PermissionHint(const Transport& transport) {
@@ -52,9 +52,9 @@ QString PermissionHint(const Transport& transport) {
 }
 
 bool SerialLink::OpenPort() {
-    transport_.SelectPort(ctx_.ComPortNo);
+    transport_.SelectPort(line_.ComPortNo);
     const bool ok = transport_.Open();
-    ctx_.LinkOpen = ok;
+    line_.LinkOpen = ok;
     return ok;
 }
 
@@ -64,11 +64,11 @@ QString SerialLink::OpenFailureHint() const {
 
 void SerialLink::CloseLink() {
     if (transport_.IsOpen()) transport_.Close();
-    ctx_.LinkOpen = false;
+    line_.LinkOpen = false;
 }
 
 void SerialLink::SendFrame(int n) {
-    if (!ctx_.LinkOpen) return;
+    if (!line_.LinkOpen) return;
     n = std::clamp(n, 0, kTxBufferSize);
     // Whatever is waiting now is no part of the reply to this frame.
     DrainLeftovers();

@@ -13,7 +13,7 @@ namespace zt {
 class Clock;
 class Journal;
 class Transport;
-struct AppContext;
+struct LineState;
 
 inline constexpr int kTxBufferSize = 1501;
 inline constexpr int kRawReplySize = 1025;
@@ -32,8 +32,8 @@ struct ReplyBuffer {
 
 class SerialLink {
   public:
-    // ctx supplies ComPortNo and holds LinkOpen; all three must outlive the link.
-    SerialLink(Transport& transport, Clock& clock, AppContext& ctx);
+    // line supplies ComPortNo and holds LinkOpen; all three must outlive the link.
+    SerialLink(Transport& transport, Clock& clock, LineState& line);
     ~SerialLink();
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
@@ -91,7 +91,7 @@ class SerialLink {
 
     Transport& transport_;
     Clock& clock_;
-    AppContext& ctx_;
+    LineState& line_;
     std::array<uint8_t, kTxBufferSize> tx_{};
     ReplyBuffer reply_{};
     // Whether the last reply ended exactly where it was whole: nothing of it can still be
