@@ -39,14 +39,14 @@ struct BoxesFound {
     int16_t workingBoxCount = 0;
 };
 
-// A pass as the window shows it: in the data grid, LblCaption and, when stored while the
-// curve window was shown, the curves.
+// A pass as the window shows it: in the data grid, LblCaption and, when stored, in the
+// curve window if the window shows one then (whether it does is the window's own state:
+// it may have opened it while the pass waited on the line).
 struct PassShown {
     SampleBlockArray blocks{};  // as the line delivered them (the means of a timed pass)
     int sampleNo = 0;           // the sample on show: the pass's number once it is stored
     QString caption;            // empty: LblCaption stays as it is
     bool stored = false;
-    bool toCurve = false;  // appended to the curve window, which draws it
 };
 
 // A balance as the window shows it: the readings the boxes balanced on, or instead of

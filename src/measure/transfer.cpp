@@ -113,8 +113,6 @@ PassShown ShownPassOf(const AppContext& ctx, bool stored) {
     pass.sampleNo = ctx.CurrentSampleNo;
     pass.caption = SampleCaptionText(ctx);
     pass.stored = stored;
-    // The curve buffer holds stored passes only.
-    pass.toCurve = ctx.CurveShown && ctx.AutoSave && stored;
     return pass;
 }
 

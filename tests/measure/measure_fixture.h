@@ -76,8 +76,9 @@ class MeasurePanel : public RecordingPanel {
         calls << QStringLiteral("PassOnShow(%1)").arg(pass.sampleNo);
         shownPasses.push_back(pass);
         ShowValues(pass.caption);
-        curvePoints += pass.toCurve ? 1 : 0;
-        curveDraws += pass.toCurve ? 1 : 0;
+        // A window showing its curve window appends and draws every stored pass.
+        curvePoints += pass.stored ? 1 : 0;
+        curveDraws += pass.stored ? 1 : 0;
     }
     void Balanced(const BalanceShown& balance) override {
         calls << QStringLiteral("Balanced()");

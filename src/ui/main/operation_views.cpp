@@ -66,7 +66,9 @@ void MainWindow::ShowPass(const PassShown& pass) {
     ctx_.CurrentSampleNo = pass.sampleNo;
     ShowSampleValues();
     if (!pass.caption.isEmpty()) SetSampleInfo(pass.caption);
-    if (!pass.toCurve) return;
+    // The curve buffer holds stored passes only. The curve window is asked now, not when
+    // the operation started: one opened while the pass waited on the line takes it too.
+    if (!pass.stored || !ctx_.CurveShown) return;
     if (FrmGraph* g = CurveWindow()) {
         g->AppendCurvePoint();
         g->Draw();

@@ -36,6 +36,9 @@ class ScriptPanel : public OperatorPanel {
     // Called with every status bar text: an operator event at a known moment of an
     // operation, as the window runs it while the operation waits on the line.
     std::function<void(const QString&)> onStatusText;
+    // Called with every line the operation writes into the wait box (first or second),
+    // for the moments only the wait box shows, such as the search's progress.
+    std::function<void(const QString&)> onWaitLine;
 
     [[nodiscard]] QStringList Texts() const;
     [[nodiscard]] QString LastText() const;
@@ -44,8 +47,14 @@ class ScriptPanel : public OperatorPanel {
     void ShowNotice(const Notice& n) override { window_.ShowNotice(n); }
     PortChoice ChoosePort(int currentPortNo) override;
     void ShowWaitBox(const QString& firstLine, const QString& cancelCaption) override;
-    void SetWaitLine(const QString& t) override { window_.SetWaitLine(t); }
-    void SetWaitSecondLine(const QString& t) override { window_.SetWaitSecondLine(t); }
+    void SetWaitLine(const QString& t) override {
+        window_.SetWaitLine(t);
+        if (onWaitLine) onWaitLine(t);
+    }
+    void SetWaitSecondLine(const QString& t) override {
+        window_.SetWaitSecondLine(t);
+        if (onWaitLine) onWaitLine(t);
+    }
     void CloseWaitBox() override { window_.CloseWaitBox(); }
     void SetStatusText(const QString& t) override {
         window_.SetStatusText(t);
