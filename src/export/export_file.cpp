@@ -41,8 +41,9 @@ ExportFile::ExportFile(const QString& path) : file_(path) {}
 bool ExportFile::Open() {
     // Unbuffered: every write is checked here, none is left to a buffer that could fail
     // unnoticed when it is flushed.
+    // The pending piece grows as lines come: a megabyte set aside up front cost a small
+    // export more than its lines (fresh pages to clear on every export).
     ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    pending_.reserve(kPieceSize + 4096);
     return ok_;
 }
 

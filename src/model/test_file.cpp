@@ -48,21 +48,9 @@ QByteArray RecordBytes(const AppContext& ctx, const SampleBlockArray& blocks) {
     return bytes;
 }
 
-}  // namespace
-
-bool FileHasData(const QString& path) {
-    const PathState state = ProbePath(path);
-    return state.kind == PathKind::Regular && state.size != 0;
-}
-
-TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
-    TestHeader h;
-    const HeaderCheck check = ParseTestHeader(path, h);
+// What a parsed header leaves in memory, as ReadTestHeader describes it.
+TestFileStatus AdoptHeader(AppContext& ctx, HeaderCheck check, const TestHeader& h) {
     if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
-    if (check == HeaderCheck::CannotOpen) {
-        if (fault) *fault = h.fault;
-        return TestFileStatus::ReadError;
-    }
     if (h.FixedPartRead) {
         ctx.HeaderText = h.HeaderText;
         ctx.HeaderWord = h.HeaderWord;
@@ -84,6 +72,29 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* f
         }
     }
     return check == HeaderCheck::Ok ? TestFileStatus::Ok : TestFileStatus::ReadError;
+}
+
+}  // namespace
+
+bool FileHasData(const QString& path) {
+    const PathState state = ProbePath(path);
+    return state.kind == PathKind::Regular && state.size != 0;
+}
+
+TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
+    TestHeader h;
+    const HeaderCheck check = ParseTestHeader(path, h);
+    if (check == HeaderCheck::CannotOpen) {
+        if (fault) *fault = h.fault;
+        return TestFileStatus::ReadError;
+    }
+    return AdoptHeader(ctx, check, h);
+}
+
+TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file) {
+    TestHeader h;
+    const HeaderCheck check = ParseTestHeader(file, h);
+    return AdoptHeader(ctx, check, h);
 }
 
 bool CreateTestHeader(const AppContext& ctx, const QString& path, FileFault* fault) {
@@ -161,11 +172,16 @@ AppendStatus AppendSample(AppContext& ctx, const QString& path, const SampleBloc
 }
 
 SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
-    if (!FileHasData(path)) return SampleReadStatus::NoFile;
+    QFile file;
+    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr))
+        return SampleReadStatus::NoFile;
+    return ReadSample(ctx, file, n);
+}
+
+SampleReadStatus ReadSample(AppContext& ctx, QIODevice& file, int& n) {
+    if (file.size() == 0) return SampleReadStatus::NoFile;
     if (n <= 0) n = ctx.SampleCount;
     if (n < 1 || !WorkingListUsable(ctx)) return SampleReadStatus::OutOfFile;
-    QFile file;
-    if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return SampleReadStatus::NoFile;
     const qint64 size = SampleRecordSize(ctx.WorkingBoxCount);
     const QByteArray bytes = ReadAt(file, SampleRecordOffset(ctx.WorkingBoxCount, n), size);
     if (bytes.size() != size) return SampleReadStatus::OutOfFile;
@@ -217,11 +233,15 @@ SampleReadStatus SampleRunReader::ReadNotes(int first, int count, std::vector<No
 }
 
 QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
+    QFile file;
+    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr)) return {};
+    return LoadSampleNotes(ctx, file);
+}
+
+QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
     QStringList notes;
     const int n = ctx.WorkingBoxCount;
     if (ctx.SampleCount <= 0 || n <= 0 || n > kBoxCount) return notes;
-    QFile file;
-    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr)) return notes;
     notes.reserve(ctx.SampleCount);
     for (int k = 1; k <= ctx.SampleCount; ++k) {
         const QByteArray note =

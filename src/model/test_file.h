@@ -48,6 +48,9 @@ enum class TestFileStatus {
 // ReadError too; fault (when given) then says why, for the message.
 [[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path,
                                             FileFault* fault = nullptr);
+// The same on an open file or a buffer (the fuzzers read from memory): an empty device is
+// NoData, and every other check is the path's.
+[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file);
 
 // Writes the header from memory (the records of the boxes whose Status is 1), creating
 // the file when missing. Whatever lies behind the header stays where it is. The rewrite
@@ -89,6 +92,8 @@ enum class SampleReadStatus {
 // Reads sample record n into SampleBlocks of the boxes in WorkingBoxes. n <= 0 means the
 // last record: n is then set to SampleCount. Not checked against SampleCount.
 [[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n);
+// The same on an open file or a buffer; an empty one is NoFile.
+[[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, QIODevice& file, int& n);
 
 // Reads runs of stored samples from a file kept open, for walks over every sample (the
 // exports): ReadSample opens the file and reads once per sample. The checks are those of
@@ -123,6 +128,8 @@ class SampleRunReader {
 // trimmed, in sample order. Empty when SampleCount <= 0: the caller then leaves its list
 // as it is; otherwise the caller replaces its list and selects the last entry.
 [[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, const QString& path);
+// The same on an open file or a buffer.
+[[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file);
 
 // Removes sample k (1..SampleCount of the file's header) by building the shortened file
 // in a temporary file in the same folder and renaming it over the original. Reads the
