@@ -14,6 +14,7 @@
 // workers, so that the hand-over between threads is fuzzed too without starting the
 // machine's full count of threads for every input; their bytes are the same either way.
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <functional>
 #include <string_view>
@@ -82,14 +83,17 @@ void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
 #endif
 
 // Adopted as the browsing command adopts a file: false when the program would refuse it.
-bool Adopt(AppContext& ctx, const QString& path) {
-    if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) return false;
+// Judged on the bytes in memory (the test-file fuzzer holds the path's reader to the
+// same result); the export then reads the file by its path.
+bool Adopt(AppContext& ctx, QByteArray& input) {
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
+    if (ReadTestHeader(ctx, file) != TestFileStatus::Ok) return false;
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
-    ctx.TestFileName = path;
     ctx.AppState = AppStateCode::Browsing;
     if (ctx.SampleCount <= 0) return false;
     int n = ctx.SampleCount;
-    return ReadSample(ctx, path, n) == SampleReadStatus::Ok;
+    return ReadSample(ctx, file, n) == SampleReadStatus::Ok;
 }
 
 }  // namespace
@@ -102,11 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is the file.
     const auto mode = static_cast<DisplayModeCode>(data[0] % 4);
     const int workers = (data[0] & 8) ? 2 : 1;
-    const QByteArray input = fuzz::InputBytes(data + 1, size - 1);
-    const QString path = fuzz::MemoryFile(input);
+    QByteArray input = fuzz::InputBytes(data + 1, size - 1);
     AppContext ctx;
     ctx.DotString = (data[0] & 4) ? QStringLiteral("0.000") : QStringLiteral("0");
-    if (!Adopt(ctx, path)) return 0;
+    if (!Adopt(ctx, input)) return 0;
+    const QString path = fuzz::MemoryFile(input);
+    ctx.TestFileName = path;
 
 #if defined(ZT_FUZZ_EXPORT_WORKBOOK)
     CheckWorkbookContent(ctx, mode);
