@@ -122,8 +122,11 @@ QStringList UnusableBoxes(const QString& path) {
     const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
     ByteReader in(bytes);
     // Each box is judged alone, so a line names that box alone.
-    BoxRecords defaults{};
-    SetDefaultParams(defaults);
+    static const BoxRecords defaults = [] {
+        BoxRecords table{};
+        SetDefaultParams(table);
+        return table;
+    }();
     QStringList lines;
     for (int i = 0; i < kBoxCount; ++i) {
         BoxParams box = defaults[static_cast<size_t>(i)];
