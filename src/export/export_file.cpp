@@ -41,8 +41,6 @@ ExportFile::ExportFile(const QString& path) : file_(path) {}
 bool ExportFile::Open() {
     // Unbuffered: every write is checked here, none is left to a buffer that could fail
     // unnoticed when it is flushed.
-    // The pending piece grows as lines come: a megabyte set aside up front cost a small
-    // export more than its lines (fresh pages to clear on every export).
     ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return ok_;
 }
@@ -62,7 +60,7 @@ void ExportFile::Append(const QByteArray& bytes) {
 void ExportFile::Flush() {
     if (ok_ && !pending_.isEmpty()) ok_ = file_.write(pending_) == pending_.size();
     StartWriteBack(pending_.size());
-    pending_.clear();
+    pending_.resize(0);  // keeps its room for the next piece (clear() would free it)
 }
 
 // Starts putting the bytes on the disk every few megabytes: Commit has to wait for all
