@@ -2,13 +2,22 @@
 // every stored sample in every display mode the input picks, the export never changes
 // the test file, ends with a status, and reports Ok only with a complete output. Built
 // once per export: ZT_FUZZ_EXPORT_TEXT for the text export, ZT_FUZZ_EXPORT_CSV for the
-// CSV export, ZT_FUZZ_EXPORT_WORKBOOK for the workbook (libxlsxwriter, zip included).
+// CSV export, ZT_FUZZ_EXPORT_WORKBOOK for the workbook.
+//
+// The workbook's content (every sheet's head and every stored sample's row on it, each
+// row as long as its head) is made for every input; the whole export, which zips the
+// workbook through temporary files, starts its worker threads and reads the zip back,
+// costs a hundred times more and runs for one input in sixteen, picked by a hash of the
+// whole input: any mutation may pick it again, the same input always does the same.
 //
 // The text and CSV exports run on the calling thread, or (a bit of the first byte) on two
 // workers, so that the hand-over between threads is fuzzed too without starting the
 // machine's full count of threads for every input; their bytes are the same either way.
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <functional>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "model/box_table.h"
@@ -19,6 +28,8 @@
 #elif defined(ZT_FUZZ_EXPORT_CSV)
 #include "export/csv_export.h"
 #elif defined(ZT_FUZZ_EXPORT_WORKBOOK)
+#include "export/export_file.h"
+#include "export/stored_samples.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
 #else
@@ -46,15 +57,43 @@ QString Export(const AppContext& ctx, DisplayModeCode mode, int workers, ExportS
 #endif
 }
 
+#if defined(ZT_FUZZ_EXPORT_WORKBOOK)
+// The sheets' rows of every stored sample, each as long as the head of its sheet.
+void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    std::vector<qsizetype> widths;
+    for (size_t i = 0; i < n; ++i) {
+        const int box = WorkingBox(ctx, static_cast<int>(i));
+        widths.push_back(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode).size());
+    }
+    const StatusSink silent;
+    ProgressReporter progress(silent, ctx.SampleCount);
+    const auto rows = [&](int, int, const std::vector<SampleBlock>& blocks) {
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            const int box = WorkingBox(ctx, static_cast<int>(k % n));
+            const WorkbookRow row = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k],
+                                             mode, ctx.DotString);
+            ZT_FUZZ_CHECK(static_cast<qsizetype>(row.size()) == widths[k % n]);
+        }
+        return ExportStatus::Ok;
+    };
+    // Adopt has read the last sample: every run is in the file.
+    ZT_FUZZ_CHECK(ForEachStoredRun(ctx, rows, progress) == ExportStatus::Ok);
+}
+#endif
+
 // Adopted as the browsing command adopts a file: false when the program would refuse it.
-bool Adopt(AppContext& ctx, const QString& path) {
-    if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) return false;
+// Judged on the bytes in memory (the test-file fuzzer holds the path's reader to the
+// same result); the export then reads the file by its path.
+bool Adopt(AppContext& ctx, QByteArray& input) {
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
+    if (ReadTestHeader(ctx, file) != TestFileStatus::Ok) return false;
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
-    ctx.TestFileName = path;
     ctx.AppState = AppStateCode::Browsing;
     if (ctx.SampleCount <= 0) return false;
     int n = ctx.SampleCount;
-    return ReadSample(ctx, path, n) == SampleReadStatus::Ok;
+    return ReadSample(ctx, file, n) == SampleReadStatus::Ok;
 }
 
 }  // namespace
@@ -67,12 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is the file.
     const auto mode = static_cast<DisplayModeCode>(data[0] % 4);
     const int workers = (data[0] & 8) ? 2 : 1;
-    const QByteArray input = fuzz::InputBytes(data + 1, size - 1);
-    const QString path = fuzz::MemoryFile(input);
+    QByteArray input = fuzz::InputBytes(data + 1, size - 1);
     AppContext ctx;
     ctx.DotString = (data[0] & 4) ? QStringLiteral("0.000") : QStringLiteral("0");
-    if (!Adopt(ctx, path)) return 0;
+    if (!Adopt(ctx, input)) return 0;
+    const QString path = fuzz::MemoryFile(input);
+    ctx.TestFileName = path;
 
+#if defined(ZT_FUZZ_EXPORT_WORKBOOK)
+    CheckWorkbookContent(ctx, mode);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (std::hash<std::string_view>()(bytes) % 16 != 0) return 0;
+#endif
     ExportStatus status = ExportStatus::WriteFailed;
     const QString out = Export(ctx, mode, workers, status);
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "model/byte_io.h"
 
 namespace zt::fuzz {
 namespace {
@@ -81,9 +84,13 @@ QString MemoryFile(const QByteArray& input) {
 }
 
 QByteArray TableBytes(const BoxRecords& table) {
+    // One buffer for the whole table: a record of its own per box took a sixth of the
+    // test-file fuzzer's time.
     QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(table.size()) * kBoxRecordSize);
+    ByteWriter out(bytes);
     for (const BoxParams& box : table)
-        bytes += BoxRecordBytes(box);
+        WriteBoxRecord(out, box);
     return bytes;
 }
 
@@ -92,8 +99,18 @@ bool SameBits(double a, double b) {
 }
 
 QByteArray ReadWhole(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Read by size in one call: QFile's readAll took a tenth of the test-file fuzzer's
+    // time, which reads every file it writes back.
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+        bytes.resize(static_cast<qsizetype>(st.st_size));
+        const ssize_t got = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+        bytes.resize(got < 0 ? 0 : static_cast<qsizetype>(got));
+    }
+    if (fd >= 0) ::close(fd);
+    return bytes;
 }
 
 void Fail(const char* what, const char* file, int line) {

@@ -164,15 +164,29 @@ bool IniSeeds(const QString& folder) {
                "RecentFile1=/tmp/a.TST\n");
 }
 
-// Test files for the exports: the first byte of a seed picks the mode (strain here).
-bool ExportSeeds(const QString& folder) {
+// A test file for the exports behind the byte that picks the mode, the number format
+// and the workers.
+bool ExportSeed(const QString& folder, const QString& name, std::initializer_list<int> boxes,
+                int passes, char choice) {
     const QString scratch = folder + QStringLiteral("/scratch");
-    if (!TestFileSeed(folder, QStringLiteral("scratch"), {0, 7, 15}, 3, true)) return false;
+    if (!TestFileSeed(folder, QStringLiteral("scratch"), boxes, passes, true)) return false;
     QFile f(scratch);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     f.close();
     return !bytes.isEmpty() && QFile::remove(scratch) &&
-           Put(folder, QStringLiteral("three-boxes"), QByteArray(1, '\0') + bytes);
+           Put(folder, name, QByteArray(1, choice) + bytes);
+}
+
+// 1, 3, 5, 10 and 16 boxes, in each mode once (0 strain, 1 stress, 2 measured with
+// "0.000", 3 rosettes), the small test on two workers (8).
+bool ExportSeeds(const QString& folder) {
+    return ExportSeed(folder, QStringLiteral("one-box"), {5}, 3, 0) &&
+           ExportSeed(folder, QStringLiteral("three-boxes"), {0, 7, 15}, 3, 8) &&
+           ExportSeed(folder, QStringLiteral("five-boxes"), {1, 2, 6, 9, 14}, 3, 1) &&
+           ExportSeed(folder, QStringLiteral("ten-boxes"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2,
+                      2 | 4) &&
+           ExportSeed(folder, QStringLiteral("sixteen-boxes"),
+                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 2, 3);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Any bytes as a test data file: the header reader, the sample and note readers and a
 // delete on the copy must refuse what does not add up, never read outside the file, and
 // for a file they accept keep every stored byte of every sample that is not deleted.
-// The readers work on a file in memory; only an accepted file, which the delete and the
-// header rewrite replace, goes to a scratch folder.
+// The readers work on the input in memory (a QBuffer); the delete, which reads the header
+// again by its path, gets the input as a file, so that the path's reader is held to the
+// buffer's result; only an accepted file, which the delete and the header rewrite
+// replace, goes to the scratch folder.
 
 #include <QBuffer>
 
@@ -29,25 +31,25 @@ QByteArray BlocksOf(const AppContext& ctx) {
 }
 
 // The samples an accepted file holds, record n at its computed place, read back exactly.
-void CheckSamples(AppContext& ctx, const QString& path, const QByteArray& input) {
+void CheckSamples(AppContext& ctx, QIODevice& file, const QByteArray& input) {
     const int n = ctx.WorkingBoxCount;
     const int count = ctx.SampleCount;
     // The first few and the last: enough to see every position rule at work.
     for (const int k : {1, 2, 3, count}) {
         if (k < 1 || k > count) continue;
         int want = k;
-        ZT_FUZZ_CHECK(ReadSample(ctx, path, want) == SampleReadStatus::Ok);
+        ZT_FUZZ_CHECK(ReadSample(ctx, file, want) == SampleReadStatus::Ok);
         ZT_FUZZ_CHECK(BlocksOf(ctx) == input.mid(SampleRecordOffset(n, k), SampleRecordSize(n)));
     }
     int last = 0;
-    const SampleReadStatus lastRead = ReadSample(ctx, path, last);
+    const SampleReadStatus lastRead = ReadSample(ctx, file, last);
     ZT_FUZZ_CHECK(last == count);
     ZT_FUZZ_CHECK((lastRead == SampleReadStatus::Ok) == (count > 0));
     int beyond = count + 1;
     const bool inFile = input.size() >= SampleRecordOffset(n, count + 2);
-    ZT_FUZZ_CHECK((ReadSample(ctx, path, beyond) == SampleReadStatus::Ok) == inFile);
+    ZT_FUZZ_CHECK((ReadSample(ctx, file, beyond) == SampleReadStatus::Ok) == inFile);
 
-    const QStringList notes = LoadSampleNotes(ctx, path);
+    const QStringList notes = LoadSampleNotes(ctx, file);
     ZT_FUZZ_CHECK(notes.size() == (n > 0 ? count : 0));
 }
 
@@ -91,33 +93,37 @@ void CheckDelete(const AppContext& read, const QString& path, const QByteArray& 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::MemoryFile(input);
-
-    TestHeader parsed;
     QBuffer buffer(&input);
     buffer.open(QIODevice::ReadOnly);
+
+    TestHeader parsed;
     const HeaderCheck check = ParseTestHeader(buffer, parsed);
     AppContext ctx;
     ctx.DataFolder = fuzz::ScratchFolder();
-    const TestFileStatus status = ReadTestHeader(ctx, path);
+    const TestFileStatus status = ReadTestHeader(ctx, buffer);
     ZT_FUZZ_CHECK((check == HeaderCheck::Ok) == (status == TestFileStatus::Ok));
     ZT_FUZZ_CHECK((check == HeaderCheck::NoData) == (status == TestFileStatus::NoData));
     ZT_FUZZ_CHECK(ctx.WorkingBoxCount >= 0 && ctx.WorkingBoxCount <= kBoxCount);
     ZT_FUZZ_CHECK(ctx.SampleCount >= 0);
-    if (size >= 69)
-        ZT_FUZZ_CHECK(ReadSampleCount(path) == static_cast<int16_t>(data[67] | data[68] << 8));
 
     if (status != TestFileStatus::Ok) {
-        // Whatever half of it was read, nothing may change the file.
+        // Read by its path, the file leaves what the buffer left, and nothing may change it.
+        const QString path = fuzz::MemoryFile(input);
+        if (size >= 69)
+            ZT_FUZZ_CHECK(ReadSampleCount(path) == static_cast<int16_t>(data[67] | data[68] << 8));
         AppContext del;
         ZT_FUZZ_CHECK(!DeleteSample(del, path, 1));
+        ZT_FUZZ_CHECK(del.WorkingBoxCount == ctx.WorkingBoxCount && del.BoxMask == ctx.BoxMask);
+        ZT_FUZZ_CHECK(del.SampleCount == ctx.SampleCount);
         ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
         return 0;
     }
     ZT_FUZZ_CHECK(BuildWorkingList(ctx) == ctx.WorkingBoxCount);
-    CheckSamples(ctx, path, input);
+    CheckSamples(ctx, buffer, input);
     // Which sample goes follows from the input, so that first, middle and last all occur.
     const int k = ctx.SampleCount > 0 ? 1 + static_cast<int>(size % ctx.SampleCount) : 1;
-    CheckDelete(ctx, fuzz::InputFile("input.TST", input), input, k);
+    const QString path = fuzz::InputFile("input.TST", input);
+    ZT_FUZZ_CHECK(ReadSampleCount(path) == ctx.SampleCount);
+    CheckDelete(ctx, path, input, k);
     return 0;
 }

@@ -2,6 +2,7 @@
 // (never a crash or "no file"), agree with each other, and call valid exactly what the
 // program itself would open.
 
+#include <QBuffer>
 #include <QTextStream>
 
 #include "cli/cli_command.h"
@@ -29,7 +30,8 @@ int RunCommand(const cli::Command& command, const QString& path, QString& out, Q
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    const QString path = fuzz::MemoryFile(fuzz::InputBytes(data, size));
+    QByteArray input = fuzz::InputBytes(data, size);
+    const QString path = fuzz::MemoryFile(input);
 
     QString checkOut, checkErr;
     QString infoOut, infoErr;
@@ -43,11 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZT_FUZZ_CHECK(valid == checkErr.isEmpty());
     ZT_FUZZ_CHECK(infoErr == checkErr);
 
+    // What the program makes of the bytes, judged in memory: the commands above went
+    // through the path, as the program's readers do.
+    QBuffer buffer(&input);
+    buffer.open(QIODevice::ReadOnly);
     AppContext test;
-    const bool opens = ReadTestHeader(test, path) == TestFileStatus::Ok;
+    const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
     AppContext config;
     config.DataFolder = fuzz::ScratchFolder();
-    const bool loads = LoadConfig(config, path) == ConfigStatus::Loaded;
+    const bool loads = ParseConfig(config, input) == ConfigStatus::Loaded;
     const bool asTest = checkOut.contains(QLatin1String("valid test data file"));
     const bool asConfig = checkOut.contains(QLatin1String("valid configuration file"));
     // Valid only for what the program opens, as the kind it opens it as.

@@ -121,14 +121,17 @@ QStringList UnusableBoxes(const QString& path) {
     if (!file.open(kReadFlags)) return {};
     const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
     ByteReader in(bytes);
-    // Each box is checked among default boxes, so a line names that box alone.
-    BoxRecords defaults{};
-    SetDefaultParams(defaults);
+    // Each box is judged alone, so a line names that box alone.
+    static const BoxRecords defaults = [] {
+        BoxRecords table{};
+        SetDefaultParams(table);
+        return table;
+    }();
     QStringList lines;
     for (int i = 0; i < kBoxCount; ++i) {
-        BoxRecords table = defaults;
-        if (!ReadBoxRecord(in, table[static_cast<size_t>(i)])) break;
-        if (!CheckParams(table))
+        BoxParams box = defaults[static_cast<size_t>(i)];
+        if (!ReadBoxRecord(in, box)) break;
+        if (!CheckBoxParams(box))
             lines.append(
                 QStringLiteral(
                     "box %1: unusable parameters (a zero scale, gauge resistance, gauge "

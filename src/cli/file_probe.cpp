@@ -44,9 +44,22 @@ QString Refusal(const FileFault& fault) {
 
 namespace {
 
-bool EndMarkAt(QFile& file, int boxes) {
-    return ReadAt(file, TestHeaderSize(boxes) - 4, 4) == kEndMarkBytes;
-}
+// The bytes where the end mark of a test file of 0..16 boxes would stand, read in one go:
+// a file of neither kind is looked at in all seventeen places.
+class EndMarks {
+  public:
+    explicit EndMarks(QFile& file)
+        : first_(TestHeaderSize(0) - 4),
+          bytes_(ReadAt(file, first_, TestHeaderSize(kBoxCount) - first_)) {}
+
+    [[nodiscard]] bool At(int boxes) const {
+        return bytes_.mid(TestHeaderSize(boxes) - 4 - first_, 4) == kEndMarkBytes;
+    }
+
+  private:
+    qint64 first_;
+    QByteArray bytes_;
+};
 
 // Both kinds start alike; the test file's end mark after its records, or the
 // configuration file's "END" at its fixed place, tells them apart. A file damaged in
@@ -54,10 +67,11 @@ bool EndMarkAt(QFile& file, int boxes) {
 // padded) header text there, a configuration file its balance time and box mask, which
 // hold zero bytes.
 FileKind KindOf(QFile& file, const QByteArray& fixed, int16_t boxes) {
-    if (boxes >= 0 && boxes <= kBoxCount && EndMarkAt(file, boxes)) return FileKind::TestFile;
+    const EndMarks marks(file);
+    if (boxes >= 0 && boxes <= kBoxCount && marks.At(boxes)) return FileKind::TestFile;
     if (ReadAt(file, kConfigEndOffset, 3) == "END") return FileKind::ConfigFile;
     for (int k = 0; k <= kBoxCount; ++k) {
-        if (EndMarkAt(file, k)) return FileKind::TestFile;
+        if (marks.At(k)) return FileKind::TestFile;
     }
     return fixed.mid(28, 21).contains('\0') ? FileKind::ConfigFile : FileKind::TestFile;
 }

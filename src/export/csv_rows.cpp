@@ -199,48 +199,56 @@ QString CsvNoteText(const NoteText& note) {
 
 CsvRowMaker::CsvRowMaker(const BoxRecords& table, DisplayModeCode mode)
     : table_(table), mode_(mode) {
-    const char* quantity = mode == DisplayModeCode::Stress     ? "stress"
-                           : mode == DisplayModeCode::Measured ? "measured"
-                                                               : "strain";
     values_.reserve(table.size());
+    for (const BoxParams& box : table)
+        values_.emplace_back(box);
     points_.resize(table.size());
     rosettes_.resize(table.size());
-    for (size_t b = 0; b < table.size(); ++b) {
-        const BoxParams& box = table[b];
-        values_.emplace_back(box);
-        for (const int p : ListedPoints(box)) {
-            PointColumns c;
-            c.point = p;
-            AppendInt(c.pointToQuantity, p + 1);
-            c.pointToQuantity.append(',');
-            AppendText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)].text());
-            c.pointToQuantity.append(',').append(quantity).append(',');
-            c.unit.append(',');
-            if (mode == DisplayModeCode::Measured)
-                AppendText(c.unit, box.Unit[static_cast<size_t>(p)].text());
-            else
-                c.unit.append(mode == DisplayModeCode::Stress ? "MPa" : "με");
-            c.unit.append(',');
-            points_[b].push_back(std::move(c));
-        }
-        for (int k = 0; k < kRosetteGroups; ++k) {
-            const int type = box.RosetteType[static_cast<size_t>(k)];
-            if (!IsRosetteType(type)) continue;
-            RosetteColumns g{k, type, "R"};
-            AppendInt(g.groupToType, k + 1);
-            g.groupToType.append(',');
-            AppendText(g.groupToType, RosetteTypeName(type));
-            g.groupToType.append(',');
-            rosettes_[b].push_back(std::move(g));
-        }
-    }
+    columnsMade_.resize(table.size());
     for (const RosetteQuantity& q : kRosetteQuantities) {
         quantityNames_.push_back(QByteArray(q.name) + ',');
         quantityUnits_.push_back(',' + QByteArray(q.unit) + ',');
     }
 }
 
+// The columns of a box, made when its first row is: the table has sixteen records, an
+// export writes only the working boxes, and a maker of a short export spent most of its
+// time on the columns of boxes it never wrote.
+void CsvRowMaker::MakeColumns(size_t b) {
+    const char* quantity = mode_ == DisplayModeCode::Stress     ? "stress"
+                           : mode_ == DisplayModeCode::Measured ? "measured"
+                                                                : "strain";
+    const BoxParams& box = table_[b];
+    for (const int p : ListedPoints(box)) {
+        PointColumns c;
+        c.point = p;
+        AppendInt(c.pointToQuantity, p + 1);
+        c.pointToQuantity.append(',');
+        AppendText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)].text());
+        c.pointToQuantity.append(',').append(quantity).append(',');
+        c.unit.append(',');
+        if (mode_ == DisplayModeCode::Measured)
+            AppendText(c.unit, box.Unit[static_cast<size_t>(p)].text());
+        else
+            c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
+        c.unit.append(',');
+        points_[b].push_back(std::move(c));
+    }
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const int type = box.RosetteType[static_cast<size_t>(k)];
+        if (!IsRosetteType(type)) continue;
+        RosetteColumns g{k, type, "R"};
+        AppendInt(g.groupToType, k + 1);
+        g.groupToType.append(',');
+        AppendText(g.groupToType, RosetteTypeName(type));
+        g.groupToType.append(',');
+        rosettes_[b].push_back(std::move(g));
+    }
+    columnsMade_[b] = true;
+}
+
 void CsvRowMaker::Append(QByteArray& out, int sample, int box, const SampleBlock& block) {
+    if (!columnsMade_[static_cast<size_t>(box)]) MakeColumns(static_cast<size_t>(box));
     AppendPrefix(sample, box, block);
     if (mode_ == DisplayModeCode::Rosettes)
         AppendRosettes(out, box, block);

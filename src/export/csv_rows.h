@@ -70,6 +70,7 @@ class CsvRowMaker {
         int type = 0;
         QByteArray groupToType;  // "R1,三片直角,"
     };
+    void MakeColumns(size_t box);
     void AppendPrefix(int sample, int box, const SampleBlock& block);
     void AppendPoints(QByteArray& out, int box, const SampleBlock& block);
     void AppendRosettes(QByteArray& out, int box, const SampleBlock& block);
@@ -79,6 +80,7 @@ class CsvRowMaker {
     std::vector<BoxPointValues> values_;                 // one per record of the table
     std::vector<std::vector<PointColumns>> points_;      // per record, its listed points
     std::vector<std::vector<RosetteColumns>> rosettes_;  // per record, its defined groups
+    std::vector<bool> columnsMade_;                      // per record, the two above
     std::vector<QByteArray> quantityNames_;              // "eps1," of each rosette quantity
     std::vector<QByteArray> quantityUnits_;              // ",με," of each rosette quantity
     OleDateWriter dates_;

@@ -42,7 +42,6 @@ bool ExportFile::Open() {
     // Unbuffered: every write is checked here, none is left to a buffer that could fail
     // unnoticed when it is flushed.
     ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    pending_.reserve(kPieceSize + 4096);
     return ok_;
 }
 
@@ -61,7 +60,7 @@ void ExportFile::Append(const QByteArray& bytes) {
 void ExportFile::Flush() {
     if (ok_ && !pending_.isEmpty()) ok_ = file_.write(pending_) == pending_.size();
     StartWriteBack(pending_.size());
-    pending_.clear();
+    pending_.resize(0);  // keeps its room for the next piece (clear() would free it)
 }
 
 // Starts putting the bytes on the disk every few megabytes: Commit has to wait for all

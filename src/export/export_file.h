@@ -45,6 +45,8 @@ class ExportFile {
     void StartWriteBack(qint64 written);
 
     QSaveFile file_;
+    // Grows as lines come and keeps its room from piece to piece: a megabyte set aside at
+    // Open cost a small export more than its lines (fresh pages to clear every time).
     QByteArray pending_;
     qint64 size_ = 0;
     qint64 unsynced_ = 0;  // written at places since the disk was last set to work

@@ -22,6 +22,20 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("zt", text);
 }
 
+QByteArray CellOf(PointState state) {
+    QByteArray cell;
+    AppendColumn(cell, PointText{state, {}}.ExportText(), kValueColumn);
+    return cell;
+}
+
+// The cells of the points without a value, made once: damaged or unbalanced tests have
+// them on every line.
+const char* StateCell(PointState state) {
+    static const QByteArray unbalanced = CellOf(PointState::Unbalanced);
+    static const QByteArray overflow = CellOf(PointState::Overflow);
+    return state == PointState::Unbalanced ? unbalanced.constData() : overflow.constData();
+}
+
 }  // namespace
 
 QByteArray TextHeadLine() {
@@ -110,7 +124,11 @@ void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
         const PointState state = PointStateOf(params, block, j);
         if (state == PointState::Outside) continue;
         char* cell = cells + j * kValueColumn;
-        const char* end = state == PointState::Value ? WriteValue(box, block, j, cell) : nullptr;
+        if (state != PointState::Value) {
+            std::memcpy(cell, StateCell(state), kValueColumn);
+            continue;
+        }
+        const char* end = WriteValue(box, block, j, cell);
         if (end) {
             // Cut: a longer text has run into the cells behind, which are blank again.
             if (end > cell + kValueColumn)
@@ -118,7 +136,7 @@ void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
                             static_cast<size_t>(end - cell - kValueColumn));
             continue;
         }
-        // "nobalance", "overflow" and values of patterns the writers do not take.
+        // Values of patterns the writers do not take.
         QByteArray column;
         AppendColumn(column, MakePointText(params, block, j, mode_, dotString_).ExportText(),
                      kValueColumn);

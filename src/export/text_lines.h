@@ -47,8 +47,6 @@ class TimeColumn {
 // the few thousand different values a test holds.
 class ValueTextCache {
   public:
-    ValueTextCache() : entries_(kEntries) {}
-
     // The text make(value, out) writes, made only the first time; returns its end, or
     // nullptr when make gives nullptr. Like make, it may write up to kNumberTextCapacity
     // bytes; a text found again is followed by blanks.
@@ -64,11 +62,14 @@ class ValueTextCache {
         int8_t size = -1;  // none yet
         std::array<char, kTextSize> text{};
     };
+    // Made on the first value: the strain and rosette modes never ask, and an export of a
+    // few samples spent most of its time setting up the entries.
     std::vector<Entry> entries_;
 };
 
 template <typename Make>
 char* ValueTextCache::Write(float value, char* out, const Make& make) {
+    if (entries_.empty()) entries_.resize(kEntries);
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     Entry& e = entries_[static_cast<size_t>((bits * 2654435761u) >> (32 - kBits))];

@@ -176,17 +176,6 @@ bool SetWidths(lxw_worksheet* sheet, bool rosettes) {
                      LXW_NO_ERROR;
 }
 
-WorkbookRow HeadOf(int box, const BoxParams& params, bool rosettes) {
-    if (!rosettes) return TextRow(PointSheetHead(box, params));
-    return TextRow(HasRosetteSheet(params) ? RosetteSheetHead(params) : QStringList());
-}
-
-WorkbookRow RowOf(const BoxParams& params, int box, const SampleBlock& block, bool rosettes,
-                  DisplayModeCode mode, const QString& dotString) {
-    if (!rosettes) return PointSheetRow(params, block, mode, dotString);
-    return HasRosetteSheet(params) ? RosetteSheetRow(box, params, block) : WorkbookRow();
-}
-
 // The rows of a run of samples, sample after sample, each sample's in the order of the
 // sheets: made by the workers, written by the calling thread.
 using RunRows = std::vector<WorkbookRow>;
@@ -209,8 +198,8 @@ ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayMode
         const int box = WorkingBox(ctx, i);
         lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(box).toUtf8().constData());
         if (!sheet || !SetWidths(sheet, rosettes) ||
-            !WriteRow(sheet, 0, HeadOf(box, ctx.BoxTable[static_cast<size_t>(box)], rosettes),
-                      heads))
+            !WriteRow(sheet, 0,
+                      TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode)), heads))
             return ExportStatus::WriteFailed;
         sheets.push_back(sheet);
     }
@@ -224,8 +213,8 @@ ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayMode
         rows.resize(blocks.size());
         for (size_t k = 0; k < blocks.size(); ++k) {
             const int box = WorkingBox(ctx, static_cast<int>(k % n));
-            rows[k] = RowOf(ctx.BoxTable[static_cast<size_t>(box)], box, blocks[k], rosettes, mode,
-                            ctx.DotString);
+            rows[k] = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k], mode,
+                               ctx.DotString);
         }
         return ExportStatus::Ok;
     };

@@ -103,4 +103,15 @@ WorkbookRow RosetteSheetRow(int box, const BoxParams& params, const SampleBlock&
     return row;
 }
 
+QStringList SheetHead(int box, const BoxParams& params, DisplayModeCode mode) {
+    if (mode != DisplayModeCode::Rosettes) return PointSheetHead(box, params);
+    return HasRosetteSheet(params) ? RosetteSheetHead(params) : QStringList();
+}
+
+WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
+                     DisplayModeCode mode, const QString& dotString) {
+    if (mode != DisplayModeCode::Rosettes) return PointSheetRow(params, block, mode, dotString);
+    return HasRosetteSheet(params) ? RosetteSheetRow(box, params, block) : WorkbookRow();
+}
+
 }  // namespace zt

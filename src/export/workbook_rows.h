@@ -41,4 +41,11 @@ namespace zt {
 [[nodiscard]] WorkbookRow RosetteSheetRow(int box, const BoxParams& params,
                                           const SampleBlock& block);
 
+// The head row of the sheet of box number 0..15 in a display mode: a point sheet's, or
+// in the rosette mode a rosette sheet's (none for a box without rosette groups).
+[[nodiscard]] QStringList SheetHead(int box, const BoxParams& params, DisplayModeCode mode);
+// The row of a stored sample on that sheet; as long as the head, or empty with it.
+[[nodiscard]] WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
+                                   DisplayModeCode mode, const QString& dotString);
+
 }  // namespace zt

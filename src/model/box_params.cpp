@@ -8,11 +8,17 @@
 namespace zt {
 namespace {
 
+// A text field is its bytes, so an array of them is its file form on any host.
+template <typename T>
+constexpr bool kIsBareText = false;
+template <size_t N>
+constexpr bool kIsBareText<FixedText<N>> = sizeof(FixedText<N>) == N;
+
 // On a little-endian host an array of numbers is its own file form: it goes in one copy
 // instead of one call per element (a record holds about a thousand elements).
 template <typename T>
 constexpr bool kBytesAreFileForm =
-    std::is_arithmetic_v<T>&& std::endian::native == std::endian::little;
+    (std::is_arithmetic_v<T> && std::endian::native == std::endian::little) || kIsBareText<T>;
 
 // One description of the field order serves both directions, so writer and reader
 // cannot drift apart.

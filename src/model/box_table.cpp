@@ -113,9 +113,14 @@ void SetDefaultParams(BoxRecords& table) {
 
 bool CheckParams(BoxRecords& table) {
     for (BoxParams& b : table) {
-        if (!BoxUsable(b)) return false;
-        RepairRosettes(b);
+        if (!CheckBoxParams(b)) return false;
     }
+    return true;
+}
+
+bool CheckBoxParams(BoxParams& box) {
+    if (!BoxUsable(box)) return false;
+    RepairRosettes(box);
     return true;
 }
 

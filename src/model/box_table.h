@@ -9,6 +9,8 @@ void SetDefaultParams(BoxRecords& table);
 // True when every box is usable; repairs rosette fields in passing, also of boxes that
 // come before a failing one.
 [[nodiscard]] bool CheckParams(BoxRecords& table);
+// The same for one box: true when it is usable, its rosette fields repaired.
+[[nodiscard]] bool CheckBoxParams(BoxParams& box);
 
 // The undo point of the parameter dialogs: the editable fields only.
 void SnapshotTable(AppContext& ctx);

@@ -32,10 +32,14 @@ class ByteWriter {
     }
 
   private:
+    // One append per number: a record holds hundreds of them, and each append of its
+    // own costs more than the packing.
     template <typename U>
     void Le(U v) {
+        char bytes[sizeof(U)];
         for (size_t i = 0; i < sizeof(U); ++i)
-            out_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+            bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        out_.append(bytes, sizeof(U));
     }
     QByteArray& out_;
 };

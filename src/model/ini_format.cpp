@@ -20,6 +20,17 @@ bool NeedsQuotes(const QString& v) {
     return false;
 }
 
+// Two hex digits of a code below 0x100 from `digits` (lower or upper case), behind
+// `lead`: the escapes of both writers, made without QString::arg, which took a quarter
+// of the writer's time on names and values full of them.
+void AppendEscape(QString& out, const char* lead, char16_t code, const char* digits) {
+    out += QLatin1String(lead);
+    out += QLatin1Char(digits[(code >> 4) & 0xF]);
+    out += QLatin1Char(digits[code & 0xF]);
+}
+constexpr char kLowerHex[] = "0123456789abcdef";
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+
 QString Quote(const QString& v) {
     QString out = QStringLiteral("\"");
     for (const QChar c : v) {
@@ -41,7 +52,7 @@ QString Quote(const QString& v) {
                 break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                    out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+                    AppendEscape(out, "\\x", c.unicode(), kLowerHex);
                 else
                     out += c;
         }
@@ -115,7 +126,7 @@ QString EncodeName(const QString& name) {
     out.reserve(name.size());
     for (const QChar c : name) {
         if (c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QChar(u'0')).toUpper();
+            AppendEscape(out, "%", c.unicode(), kUpperHex);
         else
             out += c;
     }

@@ -50,22 +50,10 @@ QByteArray RecordBytes(const BoxSetup& boxes, const SampleBlockArray& blocks) {
     return bytes;
 }
 
-}  // namespace
-
-bool FileHasData(const QString& path) {
-    const PathState state = ProbePath(path);
-    return state.kind == PathKind::Regular && state.size != 0;
-}
-
-TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString& path,
-                              FileFault* fault) {
-    TestHeader h;
-    const HeaderCheck check = ParseTestHeader(path, h);
+// What a parsed header leaves in memory, as ReadTestHeader describes it.
+TestFileStatus AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check,
+                           const TestHeader& h) {
     if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
-    if (check == HeaderCheck::CannotOpen) {
-        if (fault) *fault = h.fault;
-        return TestFileStatus::ReadError;
-    }
     if (h.FixedPartRead) {
         doc.HeaderText = h.HeaderText;
         doc.HeaderWord = h.HeaderWord;
@@ -89,8 +77,49 @@ TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString&
     return check == HeaderCheck::Ok ? TestFileStatus::Ok : TestFileStatus::ReadError;
 }
 
+// The sample record n of an open file or a buffer into blocks, as ReadSample describes it.
+SampleReadStatus ReadSampleFrom(const BoxSetup& boxes, int sampleCount, QIODevice& file, int& n,
+                                SampleBlockArray& blocks) {
+    if (file.size() == 0) return SampleReadStatus::NoFile;
+    if (n <= 0) n = sampleCount;
+    if (n < 1 || !WorkingListUsable(boxes)) return SampleReadStatus::OutOfFile;
+    const qint64 size = SampleRecordSize(boxes.WorkingBoxCount);
+    const QByteArray bytes = ReadAt(file, SampleRecordOffset(boxes.WorkingBoxCount, n), size);
+    if (bytes.size() != size) return SampleReadStatus::OutOfFile;
+    ByteReader in(bytes);
+    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
+        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
+        (void)ReadSampleBlock(in, blocks[static_cast<size_t>(b - 1)]);
+    }
+    return SampleReadStatus::Ok;
+}
+
+}  // namespace
+
+bool FileHasData(const QString& path) {
+    const PathState state = ProbePath(path);
+    return state.kind == PathKind::Regular && state.size != 0;
+}
+
+TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString& path,
+                              FileFault* fault) {
+    TestHeader h;
+    const HeaderCheck check = ParseTestHeader(path, h);
+    if (check == HeaderCheck::CannotOpen) {
+        if (fault) *fault = h.fault;
+        return TestFileStatus::ReadError;
+    }
+    return AdoptHeader(boxes, doc, check, h);
+}
+
 TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
     return ReadTestHeader(ctx, ctx, path, fault);
+}
+
+TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file) {
+    TestHeader h;
+    const HeaderCheck check = ParseTestHeader(file, h);
+    return AdoptHeader(ctx, ctx, check, h);
 }
 
 bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QString& path,
@@ -166,24 +195,18 @@ AppendStatus AppendSample(const BoxSetup& boxes, TestDocument& doc, const QStrin
 
 SampleReadStatus ReadSample(const BoxSetup& boxes, int sampleCount, const QString& path, int& n,
                             SampleBlockArray& blocks) {
-    if (!FileHasData(path)) return SampleReadStatus::NoFile;
-    if (n <= 0) n = sampleCount;
-    if (n < 1 || !WorkingListUsable(boxes)) return SampleReadStatus::OutOfFile;
     QFile file;
-    if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return SampleReadStatus::NoFile;
-    const qint64 size = SampleRecordSize(boxes.WorkingBoxCount);
-    const QByteArray bytes = ReadAt(file, SampleRecordOffset(boxes.WorkingBoxCount, n), size);
-    if (bytes.size() != size) return SampleReadStatus::OutOfFile;
-    ByteReader in(bytes);
-    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
-        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
-        (void)ReadSampleBlock(in, blocks[static_cast<size_t>(b - 1)]);
-    }
-    return SampleReadStatus::Ok;
+    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr))
+        return SampleReadStatus::NoFile;
+    return ReadSampleFrom(boxes, sampleCount, file, n, blocks);
 }
 
 SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n) {
     return ReadSample(ctx, ctx.SampleCount, path, n, ctx.SampleBlocks);
+}
+
+SampleReadStatus ReadSample(AppContext& ctx, QIODevice& file, int& n) {
+    return ReadSampleFrom(ctx, ctx.SampleCount, file, n, ctx.SampleBlocks);
 }
 
 SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
@@ -226,11 +249,15 @@ SampleReadStatus SampleRunReader::ReadNotes(int first, int count, std::vector<No
 }
 
 QStringList LoadSampleNotes(const AppContext& ctx, const QString& path) {
+    QFile file;
+    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr)) return {};
+    return LoadSampleNotes(ctx, file);
+}
+
+QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
     QStringList notes;
     const int n = ctx.WorkingBoxCount;
     if (ctx.SampleCount <= 0 || n <= 0 || n > kBoxCount) return notes;
-    QFile file;
-    if (!FileHasData(path) || !OpenRegularFile(file, path, kReadFlags, nullptr)) return notes;
     notes.reserve(ctx.SampleCount);
     for (int k = 1; k <= ctx.SampleCount; ++k) {
         const QByteArray note =

@@ -59,6 +59,9 @@ enum class TestFileStatus {
                                             FileFault* fault = nullptr);
 [[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path,
                                             FileFault* fault = nullptr);
+// The same on an open file or a buffer (the fuzzers read from memory): an empty device is
+// NoData, and every other check is the path's.
+[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file);
 
 // The count stored in the header; 0 when the file is missing or too short.
 [[nodiscard]] int16_t ReadSampleCount(const QString& path);
@@ -85,6 +88,8 @@ enum class SampleReadStatus {
 // The same into SampleBlocks of ctx, with its SampleCount (the command-line tool's and
 // the exports' reads, whose state is their own).
 [[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, const QString& path, int& n);
+// The same on an open file or a buffer; an empty one is NoFile.
+[[nodiscard]] SampleReadStatus ReadSample(AppContext& ctx, QIODevice& file, int& n);
 
 // Reads runs of stored samples from a file kept open, for walks over every sample (the
 // exports): ReadSample opens the file and reads once per sample. The checks are those of
@@ -119,5 +124,7 @@ class SampleRunReader {
 // trimmed, in sample order. Empty when SampleCount <= 0: the caller then leaves its list
 // as it is; otherwise the caller replaces its list and selects the last entry.
 [[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, const QString& path);
+// The same on an open file or a buffer.
+[[nodiscard]] QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file);
 
 }  // namespace zt

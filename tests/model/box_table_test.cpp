@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zt {
 namespace {
 
@@ -54,6 +56,11 @@ TEST_F(BoxTableTest, CheckParamsFindsUnusableBoxes) {
         BoxRecords table{};
         SetDefaultParams(table);
         c.damage(table);
+        BoxRecords boxByBox = table;
+        EXPECT_EQ(std::all_of(boxByBox.begin(), boxByBox.end(),
+                              [](BoxParams& b) { return CheckBoxParams(b); }),
+                  c.usable)
+            << c.what << ", box by box";
         EXPECT_EQ(CheckParams(table), c.usable) << c.what;
     }
 }

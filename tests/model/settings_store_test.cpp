@@ -155,6 +155,9 @@ TEST(IniNames, EveryNameComesBackAsItWas) {
     ASSERT_TRUE(WritePlainIni(out, map));
     // Names of ours are written as they stand.
     EXPECT_TRUE(bytes.contains("\nComPort=v\n")) << bytes.toStdString();
+    // The others as Qt's own format escapes them: "%" and two upper-case hex digits.
+    for (const char* line : {"\nA%2553=v\n", "\nx%3Dy=v\n", "\ntab%09here=v\n", "[S%2541]\n"})
+        EXPECT_TRUE(bytes.contains(line)) << line << " in " << bytes.toStdString();
     QBuffer in(&bytes);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QSettings::SettingsMap back;
@@ -215,12 +218,13 @@ TEST_F(Settings, RemovedFileLeavesNoGap) {
 }
 
 TEST_F(Settings, FileNameCannotAddKeysOfItsOwn) {
-    const QString name = QStringLiteral("/tmp/a\n[Ports]\nCOM1=/dev/evil\r \"q\\x\" ");
+    const QString name = QStringLiteral("/tmp/a\n[Ports]\nCOM1=/dev/evil\r \"q\\x\"\x7f ");
     {
         SettingsStore store(ini);
         store.AddRecent(name);
         store.AddRecent(QStringLiteral(" lead"));
     }
+    EXPECT_TRUE(IniText().contains(QStringLiteral("\\x7f"))) << IniText().toStdString();
     SettingsStore store(ini);
     EXPECT_EQ(store.RecentFiles(), (QStringList{" lead", name}));
     EXPECT_EQ(store.PortDevice(1), QStringLiteral("/dev/ttyS0"));

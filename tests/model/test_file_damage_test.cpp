@@ -1,10 +1,12 @@
 // Damaged and odd test data files: refused as the read error, never read outside.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <functional>
 
 #include "model/internal/test_file_write.h"
 #include "model/test_file.h"
+#include "model/test_header.h"
 #include "model_fixture.h"
 
 namespace zt {
@@ -129,6 +131,47 @@ TEST_F(DamagedTestFile, NotesStopAtTheEndOfAShortFile) {
     AppContext none = ctx;
     none.SampleCount = 0;
     EXPECT_TRUE(LoadSampleNotes(none, path).isEmpty());
+}
+
+// The readers on the bytes in memory (the fuzzers' way) leave what the readers of the
+// path leave, for the whole file and for each way of cutting or damaging it.
+TEST_F(DamagedTestFile, BytesInMemoryReadAsTheFile) {
+    QByteArray badEnd = good;
+    badEnd[static_cast<qsizetype>(TestHeaderSize(2)) - 1] = 0;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"whole", good},
+        {"empty", {}},
+        {"fixed part only", good.left(kFixedHeaderSize)},
+        {"inside a record", good.left(TestHeaderSize(2) - 100)},
+        {"wrong end mark", badEnd},
+        {"inside the last sample", good.left(SampleRecordOffset(2, 4) + 5)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        AppContext byPath;
+        AppContext inMemory;
+        EXPECT_EQ(ReadTestHeader(inMemory, buffer), ReadTestHeader(byPath, path)) << c.what;
+        EXPECT_EQ(inMemory.SampleCount, byPath.SampleCount) << c.what;
+        EXPECT_EQ(inMemory.BoxMask, byPath.BoxMask) << c.what;
+        EXPECT_EQ(inMemory.BoxTable, byPath.BoxTable) << c.what;
+        inMemory.WorkingBoxCount = BuildWorkingList(inMemory);
+        byPath.WorkingBoxCount = BuildWorkingList(byPath);
+        for (const int k : {1, 4, 5, 0}) {
+            int fromPath = k;
+            int fromMemory = k;
+            EXPECT_EQ(ReadSample(inMemory, buffer, fromMemory), ReadSample(byPath, path, fromPath))
+                << c.what << ", sample " << k;
+            EXPECT_EQ(fromMemory, fromPath);
+            EXPECT_EQ(inMemory.SampleBlocks, byPath.SampleBlocks) << c.what << ", sample " << k;
+        }
+        EXPECT_EQ(LoadSampleNotes(inMemory, buffer), LoadSampleNotes(byPath, path)) << c.what;
+    }
 }
 
 }  // namespace
