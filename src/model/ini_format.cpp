@@ -61,29 +61,31 @@ void AppendQuoted(QString& out, QStringView v) {
     out += u'"';
 }
 
-// The text between the quotes of `v`, its escapes undone.
+// The text between the quotes of `v`, its escapes undone; the runs between escapes are
+// taken in one piece each.
 QString Unquote(QStringView v) {
+    const QStringView body = v.sliced(1, v.size() - 2);
     QString out;
-    out.reserve(v.size() - 2);
-    for (qsizetype i = 1; i < v.size() - 1; ++i) {
-        const QChar c = v[i];
-        if (c != u'\\' || i + 1 >= v.size() - 1) {
-            out += c;
-            continue;
-        }
-        const QChar e = v[++i];
+    out.reserve(body.size());
+    qsizetype done = 0;
+    for (qsizetype i = body.indexOf(u'\\'); i >= 0 && i + 1 < body.size();
+         i = body.indexOf(u'\\', done)) {
+        out += body.sliced(done, i - done);
+        const QChar e = body[i + 1];
+        done = i + 2;
         if (e == u'n')
             out += u'\n';
         else if (e == u'r')
             out += u'\r';
         else if (e == u't')
             out += u'\t';
-        else if (e == u'x' && i + 2 < v.size() - 1) {
-            out += QChar(v.mid(i + 1, 2).toUShort(nullptr, 16));
-            i += 2;
+        else if (e == u'x' && i + 3 < body.size()) {
+            out += QChar(body.sliced(i + 2, 2).toUShort(nullptr, 16));
+            done = i + 4;
         } else
             out += e;
     }
+    out += body.sliced(done);
     return out;
 }
 
