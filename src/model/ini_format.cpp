@@ -129,16 +129,29 @@ bool NeedsEscape(QChar c) {
     return c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
+// Half of a surrogate pair without its other half has no UTF-8 form: written as it stands
+// it would come back as U+FFFD, another name. Qt's %UXXXX form carries it.
+bool LoneSurrogateAt(QStringView s, qsizetype i) {
+    if (s[i].isHighSurrogate()) return i + 1 >= s.size() || !s[i + 1].isLowSurrogate();
+    if (s[i].isLowSurrogate()) return i == 0 || !s[i - 1].isHighSurrogate();
+    return false;
+}
+
 // The writer's side of AppendDecodedName: a name is written as it stands, but for the
 // signs the line cannot carry in a name ("=" ends it, a control character breaks the
-// line) and a "%", which the reader would take for the start of an escape. Names of ours
-// hold none.
+// line, a lone surrogate has no UTF-8 form) and a "%", which the reader would take for
+// the start of an escape. Names of ours hold none.
 void AppendEncodedName(QString& out, QStringView name) {
-    for (const QChar c : name) {
-        if (NeedsEscape(c))
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (NeedsEscape(c)) {
             AppendEscape(out, "%", c.unicode(), kUpperHex);
-        else
+        } else if (c.isSurrogate() && LoneSurrogateAt(name, i)) {
+            AppendEscape(out, "%U", c.unicode() >> 8, kUpperHex);
+            AppendEscape(out, "", c.unicode() & 0xFF, kUpperHex);
+        } else {
             out += c;
+        }
     }
 }
 

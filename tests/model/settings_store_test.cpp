@@ -149,14 +149,18 @@ TEST(IniNames, EveryNameComesBackAsItWas) {
                              "Print Set/tab\there", "Print Set/ComPort"})
         map.insert(QString::fromUtf8(name).replace(QStringLiteral("\\t"), QStringLiteral("\t")),
                    QStringLiteral("v"));
+    // Half a surrogate pair, as a "%U" escape of Qt's own format reads: no UTF-8 holds it.
+    map.insert(QStringLiteral("Print Set/half") + QChar(0xDDDD), QStringLiteral("v"));
     QByteArray bytes;
     QBuffer out(&bytes);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_TRUE(WritePlainIni(out, map));
     // Names of ours are written as they stand.
     EXPECT_TRUE(bytes.contains("\nComPort=v\n")) << bytes.toStdString();
-    // The others as Qt's own format escapes them: "%" and two upper-case hex digits.
-    for (const char* line : {"\nA%2553=v\n", "\nx%3Dy=v\n", "\ntab%09here=v\n", "[S%2541]\n"})
+    // The others as Qt's own format escapes them: "%" and two upper-case hex digits, "%U"
+    // and four for half a pair.
+    for (const char* line :
+         {"\nA%2553=v\n", "\nx%3Dy=v\n", "\ntab%09here=v\n", "[S%2541]\n", "\nhalf%UDDDD=v\n"})
         EXPECT_TRUE(bytes.contains(line)) << line << " in " << bytes.toStdString();
     QBuffer in(&bytes);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
