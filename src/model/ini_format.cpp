@@ -61,8 +61,23 @@ void AppendQuoted(QString& out, QStringView v) {
     out += u'"';
 }
 
+// The number the hex digits name[from, from + digits) spell, or -1.
+int HexAt(QStringView name, qsizetype from, qsizetype digits) {
+    if (from + digits > name.size()) return -1;
+    int code = 0;
+    for (qsizetype i = from; i < from + digits; ++i) {
+        const char c = name[i].toLatin1();
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+        code = code * 16 +
+               (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return code;
+}
+
 // The text between the quotes of `v`, its escapes undone; the runs between escapes are
-// taken in one piece each.
+// taken in one piece each. "\x" takes two hex digits, as the writer makes them, or is an
+// "x": taking any two characters swallowed half of a surrogate pair after it, and the
+// value came back as another.
 QString Unquote(QStringView v) {
     const QStringView body = v.sliced(1, v.size() - 2);
     QString out;
@@ -79,27 +94,14 @@ QString Unquote(QStringView v) {
             out += u'\r';
         else if (e == u't')
             out += u'\t';
-        else if (e == u'x' && i + 3 < body.size()) {
-            out += QChar(body.sliced(i + 2, 2).toUShort(nullptr, 16));
+        else if (const int code = e == u'x' ? HexAt(body, i + 2, 2) : -1; code >= 0) {
+            out += QChar(static_cast<char16_t>(code));
             done = i + 4;
         } else
             out += e;
     }
     out += body.sliced(done);
     return out;
-}
-
-// The number the hex digits name[from, from + digits) spell, or -1.
-int HexAt(QStringView name, qsizetype from, qsizetype digits) {
-    if (from + digits > name.size()) return -1;
-    int code = 0;
-    for (qsizetype i = from; i < from + digits; ++i) {
-        const char c = name[i].toLatin1();
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
-        code = code * 16 +
-               (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    return code;
 }
 
 // Qt's own IniFormat writes a name's blanks and other signs as %XX and characters beyond

@@ -169,6 +169,28 @@ TEST(IniNames, EveryNameComesBackAsItWas) {
     EXPECT_EQ(back.keys(), map.keys()) << bytes.toStdString();
 }
 
+// "\x" in a quoted value takes two hex digits or stands for "x": it swallowed half of a
+// surrogate pair after it, and the value came back from the writer as another.
+TEST(IniValues, AnEscapeTakesOnlyHexDigits) {
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        QString line;
+        QString value;
+    } cases[] = {
+        {QStringLiteral("k=\"a\\x41b\""), QStringLiteral("aAb")},
+        {QStringLiteral("k=\"a\\xZ1\""), QStringLiteral("axZ1")},
+        {QStringLiteral("k=\"a\\x") + pair + u'"', QStringLiteral("ax") + pair},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = c.line.toUtf8();
+        QBuffer in(&bytes);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QSettings::SettingsMap map;
+        ASSERT_TRUE(ReadPlainIni(in, map));
+        EXPECT_EQ(map.value(QStringLiteral("k")).toString(), c.value) << bytes.toStdString();
+    }
+}
+
 TEST_F(Settings, RecentFilesMoveAsOpened) {
     struct Case {
         const char* name;
