@@ -1,5 +1,7 @@
 #include "box_table.h"
 
+#include <algorithm>
+
 namespace zt {
 namespace {
 
@@ -87,6 +89,9 @@ const DefaultTexts& Defaults() {
 
 }  // namespace
 
+// Field by field over the measured points rather than point by point: each array is
+// filled in one run (the Descrip texts copied in one), as the defaults are applied to every
+// refused configuration file.
 void SetDefaultParams(BoxRecords& table) {
     const DefaultTexts& texts = Defaults();
     for (int i = 0; i < kBoxCount; ++i) {
@@ -96,18 +101,16 @@ void SetDefaultParams(BoxRecords& table) {
         b.LastPoint = 9;
         b.BoxScale = 1.0f;
         std::fill_n(b.BridgeMode.begin(), 6, int16_t{0});
-        for (int j = 0; j < kBoxPoints; ++j) {
-            b.GaugeRes[j] = 12000;
-            b.GaugeFactor[j] = 2000;
-            b.Modulus[j] = 2.0f;
-            b.Poisson[j] = 0.28f;
-            b.Correction[j] = 1.0f;
-            b.Unbalanced[j] = 1;
-            b.AlarmMode[j] = 0;
-            b.DisplaySwitch[j] = 0;
-            b.Unit[j] = texts.unit;
-            b.Descrip[j] = texts.descrip[i][j];
-        }
+        std::fill_n(b.GaugeRes.begin(), kBoxPoints, 12000.0f);
+        std::fill_n(b.GaugeFactor.begin(), kBoxPoints, 2000.0f);
+        std::fill_n(b.Modulus.begin(), kBoxPoints, 2.0f);
+        std::fill_n(b.Poisson.begin(), kBoxPoints, 0.28f);
+        std::fill_n(b.Correction.begin(), kBoxPoints, 1.0f);
+        std::fill_n(b.Unbalanced.begin(), kBoxPoints, uint8_t{1});
+        std::fill_n(b.AlarmMode.begin(), kBoxPoints, uint8_t{0});
+        std::fill_n(b.DisplaySwitch.begin(), kBoxPoints, uint8_t{0});
+        std::fill_n(b.Unit.begin(), kBoxPoints, texts.unit);
+        std::copy_n(texts.descrip[i].begin(), kBoxPoints, b.Descrip.begin());
     }
 }
 

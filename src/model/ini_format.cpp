@@ -2,7 +2,7 @@
 
 #include <QIODevice>
 #include <QMap>
-#include <QStringList>
+#include <QStringTokenizer>
 #include <cctype>
 
 namespace zt {
@@ -31,24 +31,25 @@ void AppendEscape(QString& out, const char* lead, char16_t code, const char* dig
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-QString Quote(const QString& v) {
-    QString out = QStringLiteral("\"");
+// The value in quotes with C escapes, at the end of `out`.
+void AppendQuoted(QString& out, QStringView v) {
+    out += u'"';
     for (const QChar c : v) {
         switch (c.unicode()) {
             case '"':
-                out += QStringLiteral("\\\"");
+                out += QLatin1String("\\\"");
                 break;
             case '\\':
-                out += QStringLiteral("\\\\");
+                out += QLatin1String("\\\\");
                 break;
             case '\n':
-                out += QStringLiteral("\\n");
+                out += QLatin1String("\\n");
                 break;
             case '\r':
-                out += QStringLiteral("\\r");
+                out += QLatin1String("\\r");
                 break;
             case '\t':
-                out += QStringLiteral("\\t");
+                out += QLatin1String("\\t");
                 break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -57,35 +58,11 @@ QString Quote(const QString& v) {
                     out += c;
         }
     }
-    return out + u'"';
-}
-
-QString Unquote(const QString& v) {
-    QString out;
-    for (qsizetype i = 1; i < v.size() - 1; ++i) {
-        const QChar c = v[i];
-        if (c != u'\\' || i + 1 >= v.size() - 1) {
-            out += c;
-            continue;
-        }
-        const QChar e = v[++i];
-        if (e == u'n')
-            out += u'\n';
-        else if (e == u'r')
-            out += u'\r';
-        else if (e == u't')
-            out += u'\t';
-        else if (e == u'x' && i + 2 < v.size() - 1) {
-            out += QChar(v.mid(i + 1, 2).toUShort(nullptr, 16));
-            i += 2;
-        } else
-            out += e;
-    }
-    return out;
+    out += u'"';
 }
 
 // The number the hex digits name[from, from + digits) spell, or -1.
-int HexAt(const QString& name, qsizetype from, qsizetype digits) {
+int HexAt(QStringView name, qsizetype from, qsizetype digits) {
     if (from + digits > name.size()) return -1;
     int code = 0;
     for (qsizetype i = from; i < from + digits; ++i) {
@@ -97,84 +74,159 @@ int HexAt(const QString& name, qsizetype from, qsizetype digits) {
     return code;
 }
 
+// The text between the quotes of `v`, its escapes undone; the runs between escapes are
+// taken in one piece each. "\x" takes two hex digits, as the writer makes them, or is an
+// "x": taking any two characters swallowed half of a surrogate pair after it, and the
+// value came back as another.
+QString Unquote(QStringView v) {
+    const QStringView body = v.sliced(1, v.size() - 2);
+    QString out;
+    out.reserve(body.size());
+    qsizetype done = 0;
+    for (qsizetype i = body.indexOf(u'\\'); i >= 0 && i + 1 < body.size();
+         i = body.indexOf(u'\\', done)) {
+        out += body.sliced(done, i - done);
+        const QChar e = body[i + 1];
+        done = i + 2;
+        if (e == u'n')
+            out += u'\n';
+        else if (e == u'r')
+            out += u'\r';
+        else if (e == u't')
+            out += u'\t';
+        else if (const int code = e == u'x' ? HexAt(body, i + 2, 2) : -1; code >= 0) {
+            out += QChar(static_cast<char16_t>(code));
+            done = i + 4;
+        } else
+            out += e;
+    }
+    out += body.sliced(done);
+    return out;
+}
+
 // Qt's own IniFormat writes a name's blanks and other signs as %XX and characters beyond
 // Latin-1 as %UXXXX; such a name means the same section or key as its plain form. A "%"
-// that starts neither stays as it is.
-QString DecodeName(const QString& name) {
-    QString out;
-    out.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const bool wide = name[i] == u'%' && i + 1 < name.size() && name[i + 1] == u'U';
+// that starts neither stays as it is. The plain form goes at the end of `out`, the runs
+// between escapes in one piece each.
+void AppendDecodedName(QString& out, QStringView name) {
+    qsizetype done = 0;
+    for (qsizetype i = name.indexOf(u'%'); i >= 0; i = name.indexOf(u'%', done)) {
+        out += name.sliced(done, i - done);
+        const bool wide = i + 1 < name.size() && name[i + 1] == u'U';
         const qsizetype from = i + (wide ? 2 : 1);
         const qsizetype digits = wide ? 4 : 2;
-        const int code = name[i] == u'%' ? HexAt(name, from, digits) : -1;
+        const int code = HexAt(name, from, digits);
         if (code < 0) {
-            out += name[i];
+            out += u'%';
+            done = i + 1;
             continue;
         }
         out += QChar(static_cast<char16_t>(code));
-        i = from + digits - 1;
+        done = from + digits;
     }
-    return out;
+    out += name.sliced(done);
 }
 
-// The writer's side of DecodeName: a name is written as it stands, but for the signs the
-// line cannot carry in a name ("=" ends it, a control character breaks the line) and a
-// "%", which the reader would take for the start of an escape. Names of ours hold none.
-QString EncodeName(const QString& name) {
-    QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        if (c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+bool NeedsEscape(QChar c) {
+    return c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Half of a surrogate pair without its other half has no UTF-8 form: written as it stands
+// it would come back as U+FFFD, another name. Qt's %UXXXX form carries it.
+bool LoneSurrogateAt(QStringView s, qsizetype i) {
+    if (s[i].isHighSurrogate()) return i + 1 >= s.size() || !s[i + 1].isLowSurrogate();
+    if (s[i].isLowSurrogate()) return i == 0 || !s[i - 1].isHighSurrogate();
+    return false;
+}
+
+// The writer's side of AppendDecodedName: a name is written as it stands, but for the
+// signs the line cannot carry in a name ("=" ends it, a control character breaks the
+// line, a lone surrogate has no UTF-8 form) and a "%", which the reader would take for
+// the start of an escape. Names of ours hold none.
+void AppendEncodedName(QString& out, QStringView name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (NeedsEscape(c)) {
             AppendEscape(out, "%", c.unicode(), kUpperHex);
-        else
+        } else if (c.isSurrogate() && LoneSurrogateAt(name, i)) {
+            AppendEscape(out, "%U", c.unicode() >> 8, kUpperHex);
+            AppendEscape(out, "", c.unicode() & 0xFF, kUpperHex);
+        } else {
             out += c;
+        }
     }
-    return out;
 }
 
-QString ReadValue(const QString& raw) {
-    const QString v = raw.trimmed();
+QString ReadValue(QStringView raw) {
+    const QStringView v = raw.trimmed();
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return Unquote(v);
-    return v;
+    return v.toString();
 }
 
+// The lines are looked at in place, as views of the whole text: a file of a few
+// kilobytes took hundreds of allocations for the copies of its lines and their parts.
 bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
-    const QStringList lines = QString::fromUtf8(device.readAll()).split(u'\n');
-    QString section;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    const QString text = QString::fromUtf8(device.readAll());
+    QString section;  // decoded, with its "/" when not empty
+    for (const QStringView raw : QStringTokenizer(text, u'\n')) {
+        const QStringView line = raw.trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
         if (line.front() == u'[' && line.back() == u']') {
-            section = DecodeName(line.mid(1, line.size() - 2).trimmed());
+            section.clear();
+            AppendDecodedName(section, line.sliced(1, line.size() - 2).trimmed());
+            if (!section.isEmpty()) section += u'/';
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;
-        const QString key = DecodeName(line.left(eq).trimmed());
-        const QString full = section.isEmpty() ? key : section + u'/' + key;
-        map.insert(full, ReadValue(line.mid(eq + 1)));
+        QString full;
+        full.reserve(section.size() + eq);
+        full += section;
+        AppendDecodedName(full, line.first(eq).trimmed());
+        map.insert(full, ReadValue(line.sliced(eq + 1)));
     }
     return true;
 }
 
+// One key's line, "name=value", at the end of its section's text.
+void AppendKeyLine(QString& out, QStringView key, const QString& value) {
+    AppendEncodedName(out, key);
+    out += u'=';
+    if (NeedsQuotes(value))
+        AppendQuoted(out, value);
+    else
+        out += value;
+    out += u'\n';
+}
+
 bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map) {
-    // Group the keys by section, keeping Qt's (sorted) order within each.
-    QMap<QString, QStringList> sections;
+    // Group the keys by section, keeping Qt's (sorted) order within each. Each section's
+    // lines are made in one text of their own; the section of the key before is looked up
+    // once, as a run of keys mostly shares it.
+    QMap<QString, QString> sections;
+    QStringView lastSection;
+    QString* lines = nullptr;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const qsizetype slash = it.key().lastIndexOf(u'/');
-        const QString section = slash < 0 ? QString() : it.key().left(slash);
-        const QString key = it.key().mid(slash + 1);
-        const QString value = it.value().toString();
-        sections[EncodeName(section)].append(EncodeName(key) + u'=' +
-                                             (NeedsQuotes(value) ? Quote(value) : value));
+        const QStringView key(it.key());
+        const qsizetype slash = key.lastIndexOf(u'/');
+        const QStringView section = slash < 0 ? QStringView() : key.first(slash);
+        if (!lines || section != lastSection) {
+            QString name;
+            AppendEncodedName(name, section);
+            lines = &sections[name];
+            lastSection = section;
+        }
+        AppendKeyLine(*lines, key.sliced(slash + 1), it.value().toString());
     }
     QString text;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         if (!text.isEmpty()) text += u'\n';
-        if (!it.key().isEmpty()) text += u'[' + it.key() + QStringLiteral("]\n");
-        for (const QString& line : it.value())
-            text += line + u'\n';
+        if (!it.key().isEmpty()) {
+            text += u'[';
+            text += it.key();
+            text += QLatin1String("]\n");
+        }
+        text += it.value();
     }
     const QByteArray bytes = text.toUtf8();
     return device.write(bytes) == bytes.size();

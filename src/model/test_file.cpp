@@ -270,7 +270,15 @@ QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
 
 bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k,
                   FileFault* fault) {
-    if (ReadTestHeader(boxes, doc, path, fault) != TestFileStatus::Ok) return false;
+    // The header is judged on the file the samples are then copied from: one open, and
+    // the copy comes from the very file whose header said where its samples lie.
+    QFile old;
+    TestHeader h;
+    if (!OpenRegularFile(old, path, kReadFlags, &h.fault)) {
+        if (fault && h.fault.kind != PathKind::Absent) *fault = h.fault;
+        return false;
+    }
+    if (AdoptHeader(boxes, doc, ParseTestHeader(old, h), h) != TestFileStatus::Ok) return false;
     const int count = doc.SampleCount;
     if (k < 1 || k > count) return false;
     const std::optional<QByteArray> header =
@@ -279,8 +287,6 @@ bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k
 
     // The shortened file is built beside the original and renamed over it only when it
     // is complete and on disk; the original is never written.
-    QFile old;
-    if (!OpenRegularFile(old, path, kReadFlags, fault)) return false;
     QSaveFile out(path);
     if (!out.open(kWriteFlags) || out.write(*header) != header->size()) {
         NoteFaultText(fault, path, FileAction::Write, out.errorString());

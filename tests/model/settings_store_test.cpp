@@ -149,20 +149,46 @@ TEST(IniNames, EveryNameComesBackAsItWas) {
                              "Print Set/tab\there", "Print Set/ComPort"})
         map.insert(QString::fromUtf8(name).replace(QStringLiteral("\\t"), QStringLiteral("\t")),
                    QStringLiteral("v"));
+    // Half a surrogate pair, as a "%U" escape of Qt's own format reads: no UTF-8 holds it.
+    map.insert(QStringLiteral("Print Set/half") + QChar(0xDDDD), QStringLiteral("v"));
     QByteArray bytes;
     QBuffer out(&bytes);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_TRUE(WritePlainIni(out, map));
     // Names of ours are written as they stand.
     EXPECT_TRUE(bytes.contains("\nComPort=v\n")) << bytes.toStdString();
-    // The others as Qt's own format escapes them: "%" and two upper-case hex digits.
-    for (const char* line : {"\nA%2553=v\n", "\nx%3Dy=v\n", "\ntab%09here=v\n", "[S%2541]\n"})
+    // The others as Qt's own format escapes them: "%" and two upper-case hex digits, "%U"
+    // and four for half a pair.
+    for (const char* line :
+         {"\nA%2553=v\n", "\nx%3Dy=v\n", "\ntab%09here=v\n", "[S%2541]\n", "\nhalf%UDDDD=v\n"})
         EXPECT_TRUE(bytes.contains(line)) << line << " in " << bytes.toStdString();
     QBuffer in(&bytes);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QSettings::SettingsMap back;
     ASSERT_TRUE(ReadPlainIni(in, back));
     EXPECT_EQ(back.keys(), map.keys()) << bytes.toStdString();
+}
+
+// "\x" in a quoted value takes two hex digits or stands for "x": it swallowed half of a
+// surrogate pair after it, and the value came back from the writer as another.
+TEST(IniValues, AnEscapeTakesOnlyHexDigits) {
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        QString line;
+        QString value;
+    } cases[] = {
+        {QStringLiteral("k=\"a\\x41b\""), QStringLiteral("aAb")},
+        {QStringLiteral("k=\"a\\xZ1\""), QStringLiteral("axZ1")},
+        {QStringLiteral("k=\"a\\x") + pair + u'"', QStringLiteral("ax") + pair},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = c.line.toUtf8();
+        QBuffer in(&bytes);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QSettings::SettingsMap map;
+        ASSERT_TRUE(ReadPlainIni(in, map));
+        EXPECT_EQ(map.value(QStringLiteral("k")).toString(), c.value) << bytes.toStdString();
+    }
 }
 
 TEST_F(Settings, RecentFilesMoveAsOpened) {
