@@ -50,8 +50,8 @@ void LineEvents::TimedRunChanged(const TimedRunState& state) {
     line_.Post([state](LineThread& t) { emit t.timedRunChanged(state); });
 }
 
-void LineEvents::SamplingEnded(bool redrawCurves) {
-    line_.Post([redrawCurves](LineThread& t) { emit t.samplingEnded(redrawCurves); });
+void LineEvents::SamplingEnded(bool passesStored) {
+    line_.Post([passesStored](LineThread& t) { emit t.samplingEnded(passesStored); });
 }
 
 }  // namespace zt

@@ -22,7 +22,7 @@ class LineEvents final : public OperationEvents {
     void PassOnShow(const PassShown& pass) override;
     void PassFinished(const PassReport& report) override;
     void TimedRunChanged(const TimedRunState& state) override;
-    void SamplingEnded(bool redrawCurves) override;
+    void SamplingEnded(bool passesStored) override;
 
   private:
     LineThread& line_;

@@ -181,7 +181,7 @@ void LineThread::ForwardEvents(OperationEvents& to) {
             [e](const PassReport& r) { e->PassFinished(r); });
     connect(this, &LineThread::timedRunChanged, this,
             [e](const TimedRunState& s) { e->TimedRunChanged(s); });
-    connect(this, &LineThread::samplingEnded, this, [e](bool redraw) { e->SamplingEnded(redraw); });
+    connect(this, &LineThread::samplingEnded, this, [e](bool stored) { e->SamplingEnded(stored); });
 }
 
 void LineThread::RequestStop() {

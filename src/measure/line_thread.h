@@ -96,7 +96,7 @@ class LineThread : public QObject {
     void passOnShow(const zt::PassShown& pass);
     void passFinished(const zt::PassReport& report);
     void timedRunChanged(const zt::TimedRunState& state);
-    void samplingEnded(bool redrawCurves);
+    void samplingEnded(bool passesStored);
 
   private:
     friend class LineEvents;

@@ -90,8 +90,8 @@ class OperationEvents {
     virtual void PassFinished(const PassReport& report) { (void)report; }
     virtual void TimedRunChanged(const TimedRunState& state) { (void)state; }
     // The sample command has ended: the window's activation handling once more, after
-    // the curves were drawn again when asked.
-    virtual void SamplingEnded(bool redrawCurves) { (void)redrawCurves; }
+    // its curve window, when shown, was drawn again with the passes the command stored.
+    virtual void SamplingEnded(bool passesStored) { (void)passesStored; }
 };
 
 }  // namespace zt

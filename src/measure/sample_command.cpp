@@ -30,7 +30,7 @@ SampleResult SampleCommand(BoxSession& s, const SampleRequest& request) {
         result.outcome = SampleOutcome::SinglePass;
         result.pass = SinglePass(s, request.description);
     }
-    s.events.SamplingEnded(ctx.CurveShown && ctx.AutoSave);
+    s.events.SamplingEnded(ctx.AutoSave);
     return result;
 }
 

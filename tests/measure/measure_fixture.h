@@ -102,8 +102,8 @@ class MeasurePanel : public RecordingPanel {
             timedParametersEnabled = !stopButtonShown;
         }
     }
-    void SamplingEnded(bool redrawCurves) override {
-        curveDraws += redrawCurves ? 1 : 0;
+    void SamplingEnded(bool passesStored) override {
+        curveDraws += passesStored ? 1 : 0;
         ++reactivations;
     }
     void PassFinished(const PassReport& report) override { passes.push_back(report); }

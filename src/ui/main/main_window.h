@@ -154,7 +154,7 @@ class MainWindow : public QMainWindow {
     void ShowPass(const PassShown& pass);
     void TakeFinishedPass(const PassReport& report);
     void ShowTimedRun(const TimedRunState& state);
-    void EndSampling(bool redrawCurves);
+    void EndSampling(bool passesStored);
 
     void BuildMenus();
     QMenu* BuildFileMenu();

@@ -101,8 +101,10 @@ void MainWindow::ShowTimedRun(const TimedRunState& state) {
     }
 }
 
-void MainWindow::EndSampling(bool redrawCurves) {
-    if (FrmGraph* g = CurveWindow(); g && redrawCurves) g->Draw();
+void MainWindow::EndSampling(bool passesStored) {
+    // The window's own CurveShown: a curve window opened while the command ran is drawn
+    // as well.
+    if (FrmGraph* g = CurveWindow(); g && ctx_.CurveShown && passesStored) g->Draw();
     OnActivate();
 }
 
