@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <memory>
 
@@ -72,13 +71,28 @@ DocumentWrite<bool> TestDocument::DeleteStored(BoxSetup& boxes, int k, FileFault
     return {DeleteSample(boxes, *this, TestFileName, k, fault), std::nullopt};
 }
 
-SaveAsStatus TestDocument::SaveAs(const QString& target, bool replaceExisting) const {
+SaveAsStatus TestDocument::SaveAs(const QString& target, bool replaceExisting,
+                                  FileFault* fault) const {
     if (SameFile(target, TestFileName)) return SaveAsStatus::SameFile;
-    if (QFileInfo::exists(target)) {
-        if (!replaceExisting) return SaveAsStatus::TargetExists;
-        if (!QFile::remove(target)) return SaveAsStatus::Failed;
+    // A folder, FIFO or device of that name is refused before anything is asked: replacing
+    // it would remove a node this program never made.
+    const PathState state = ProbePath(target);
+    if (!MayWriteTo(state)) {
+        NoteFault(fault, target, FileAction::Write, state.error, state.kind);
+        return SaveAsStatus::Failed;
     }
-    return QFile::copy(TestFileName, target) ? SaveAsStatus::Copied : SaveAsStatus::Failed;
+    QFile source(TestFileName);
+    if (state.kind == PathKind::Regular) {
+        if (!replaceExisting) return SaveAsStatus::TargetExists;
+        QFile old(target);
+        if (!old.remove()) {
+            NoteFaultText(fault, target, FileAction::Write, old.errorString());
+            return SaveAsStatus::Failed;
+        }
+    }
+    if (source.copy(target)) return SaveAsStatus::Copied;
+    NoteFaultText(fault, target, FileAction::Write, source.errorString());
+    return SaveAsStatus::Failed;
 }
 
 std::optional<TestFileLockRefusal> TestDocument::TakeWriterLock(const QString& path) {

@@ -34,7 +34,8 @@ enum class SaveAsStatus {
     Copied,
     SameFile,      // the target is the document's own file, however it is spelt
     TargetExists,  // there is a file of that name and it was not to be replaced
-    Failed,        // the old target could not be removed, or the copy failed
+    Failed,        // the target is no regular file, the old one could not be removed, or the
+                   // copy failed
 };
 
 struct TestDocument {
@@ -75,8 +76,10 @@ struct TestDocument {
                                                    FileFault* fault = nullptr);
 
     // Copies the file to target. A target that exists is replaced only with
-    // replaceExisting (the window asks first); the document's own file never is.
-    [[nodiscard]] SaveAsStatus SaveAs(const QString& target, bool replaceExisting) const;
+    // replaceExisting (the window asks first); the document's own file never is, nor
+    // anything but a regular file. With Failed, fault (when given) says why.
+    [[nodiscard]] SaveAsStatus SaveAs(const QString& target, bool replaceExisting,
+                                      FileFault* fault = nullptr) const;
 
     // Takes the writer lock of path for this process unless it holds it already; a lock
     // held for another file is let go first. The refusal when another process holds the

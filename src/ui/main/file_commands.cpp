@@ -213,7 +213,8 @@ void MainWindow::SaveAsCommand() {
     for (;;) {
         const QString target = dialogs_->AskSaveAsName(this, SaveAsName_);
         if (target.isEmpty()) return;
-        SaveAsStatus saved = ctx_.SaveAs(target, false);
+        FileFault fault;
+        SaveAsStatus saved = ctx_.SaveAs(target, false, &fault);
         if (saved == SaveAsStatus::SameFile) {
             ShowMessageText(tr("文件不能覆盖自身！"), tr("警告"), MsgIcon::Critical);
             return;
@@ -223,10 +224,14 @@ void MainWindow::SaveAsCommand() {
                 panel_->ShowMessage({tr("文件已存在，是否覆盖？"), tr("文件覆盖提示信息"),
                                      MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel});
             if (a != MsgAnswer::Ok) continue;
-            saved = ctx_.SaveAs(target, true);
+            saved = ctx_.SaveAs(target, true, &fault);
         }
+        // The system's reason with the message: a folder or device of that name, no right.
         if (saved == SaveAsStatus::Failed)
-            ShowMessageText(tr("磁盘错误，请检查！"), QString(), MsgIcon::Information);
+            ShowMessageText(
+                tr("磁盘错误，请检查！") +
+                    (fault.IsSet() ? QLatin1Char('\r') + FileFaultText(fault) : QString()),
+                QString(), MsgIcon::Information);
         return;
     }
 }

@@ -1,11 +1,13 @@
 // New, open, recent files, continue, save as, browsing and deleting stored samples.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -355,6 +357,36 @@ TEST_F(FileCommands, SaveAsCopiesAndAsksBeforeReplacing) {
     panel->answers = {MsgAnswer::Ok};
     window->SaveAsCommand();
     EXPECT_EQ(Bytes(other), Bytes(path));
+}
+
+// A folder or FIFO of the chosen name is no file to replace: refused at once with the
+// reason, never asked about, and left where it is (removing it would delete a node the
+// program never made).
+TEST_F(FileCommands, SaveAsNeverReplacesWhatIsNoRegularFile) {
+    StartWithBoxes();
+    const QString path = MakeTestFile("b.TST", {0, 1}, 2);
+    Open(path);
+    const QString fifo = Path("fifo.TST");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path("folder.TST");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.TST")));
+    const struct {
+        QString target;
+        QString kind;
+    } cases[] = {{fifo, QStringLiteral("命名管道(FIFO)")}, {folder, QStringLiteral("文件夹")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        panel->messages.clear();
+        dialogs.saveAsNames = {c.target};
+        panel->answers = {MsgAnswer::Ok};
+        window->SaveAsCommand();
+        ASSERT_EQ(panel->messages.size(), 1u);
+        EXPECT_EQ(
+            panel->LastText(),
+            QStringLiteral("磁盘错误，请检查！\r%1 不是普通文件，而是%2。").arg(c.target, c.kind));
+        EXPECT_TRUE(QFileInfo(c.target).exists());
+        EXPECT_FALSE(QFileInfo(c.target).isFile());
+    }
 }
 
 TEST_F(FileCommands, SampleInformationSummarisesTheFile) {
