@@ -225,7 +225,7 @@ ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayMode
         return ExportStatus::Ok;
     };
     ProgressReporter progress(status, ctx.SampleCount);
-    ParallelRuns<RowMaker, RunRows> runs(ctx, ExportWorkerCount(0));
+    ParallelRuns<RowMaker, RunRows> runs(ctx, WorkersForRuns(0, ctx.SampleCount));
     return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
 }
 
