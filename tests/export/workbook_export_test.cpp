@@ -5,8 +5,10 @@
 #include "export/workbook_export.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "export/workbook_check.h"
@@ -270,19 +272,45 @@ TEST_F(WorkbookExportTest, AFullDiskKeepsTheOldWorkbook) {
     EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
 }
 
+// Two sheets of 200 000 numbers: megabytes of XML, which the read-back shares out among
+// readers on threads of their own.
+bool WriteLargeWorkbook(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook_options options{LXW_TRUE, nullptr, LXW_FALSE};
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    bool ok = book != nullptr;
+    for (int s = 0; ok && s < 2; ++s) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (lxw_row_t r = 0; ok && r < 20000; ++r)
+            for (lxw_col_t c = 0; ok && c < 10; ++c)
+                ok = worksheet_write_number(sheet, r, c, r + c / 8.0, nullptr) == LXW_NO_ERROR;
+    }
+    return book && workbook_close(book) == LXW_NO_ERROR && ok;
+}
+
 TEST_F(WorkbookExportTest, AWorkbookReadsBackOnlyWhenWhole) {
     AppContext ctx;
     SetUpBoxes(ctx, {0});
     ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 20));
-    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
-    EXPECT_TRUE(WorkbookReadsBack(Path("out.xlsx")));
-    const QByteArray good = FileBytes(Path("out.xlsx"));
-    ASSERT_TRUE(WriteBytes(Path("cut.xlsx"), good.left(good.size() - 100)));
-    EXPECT_FALSE(WorkbookReadsBack(Path("cut.xlsx")));
-    QByteArray flipped = good;
-    flipped[good.indexOf("xl/worksheets/sheet1.xml") + 100] ^= 0x55;  // inside its data
-    ASSERT_TRUE(WriteBytes(Path("flipped.xlsx"), flipped));
-    EXPECT_FALSE(WorkbookReadsBack(Path("flipped.xlsx")));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("small.xlsx"), Mode::Strain), ExportStatus::Ok);
+    ASSERT_TRUE(WriteLargeWorkbook(Path("large.xlsx")));
+    const struct {
+        const char* workbook;
+        const char* damagedMember;
+    } cases[] = {{"small.xlsx", "xl/worksheets/sheet1.xml"},
+                 {"large.xlsx", "xl/worksheets/sheet1.xml"},
+                 {"large.xlsx", "xl/worksheets/sheet2.xml"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(WorkbookReadsBack(Path(c.workbook))) << c.workbook;
+        const QByteArray good = FileBytes(Path(c.workbook));
+        ASSERT_TRUE(WriteBytes(Path("cut.xlsx"), good.left(good.size() - 100)));
+        EXPECT_FALSE(WorkbookReadsBack(Path("cut.xlsx"))) << c.workbook;
+        QByteArray flipped = good;
+        flipped[good.indexOf(c.damagedMember) + 100] ^= 0x55;  // inside its data
+        ASSERT_TRUE(WriteBytes(Path("flipped.xlsx"), flipped));
+        EXPECT_FALSE(WorkbookReadsBack(Path("flipped.xlsx")))
+            << c.workbook << ", " << c.damagedMember;
+    }
     EXPECT_FALSE(WorkbookReadsBack(Path("t.TST")));
     EXPECT_FALSE(WorkbookReadsBack(Path("none.xlsx")));
 }
