@@ -131,10 +131,10 @@ class XmlCompleteness {
 bool MemberReadsBack(unzFile zip, bool xml) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     XmlCompleteness document;
-    QByteArray piece;
     int n = 0;
     for (;;) {
-        piece.resize(kChunk);  // a piece the reader still holds is left to it
+        // A piece of its own each time: the reader keeps the last one it was given.
+        QByteArray piece(kChunk, Qt::Uninitialized);
         n = unzReadCurrentFile(zip, piece.data(), kChunk);
         if (n <= 0) break;
         if (!xml) continue;
