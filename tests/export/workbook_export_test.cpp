@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "export/stored_samples.h"
 #include "export/workbook_check.h"
 #include "export/workbook_rows.h"
+#include "export/workbook_sheets.h"
 #include "export_fixture.h"
 #include "xlsx_read_back.h"
 
@@ -270,6 +272,84 @@ TEST_F(WorkbookExportTest, AFullDiskKeepsTheOldWorkbook) {
     }
     EXPECT_EQ(FileBytes(Path("out.xlsx")), good);
     EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+// Keeps the rows FillSheets hands over, sheet by sheet; refuses row `refused` of the last
+// sheet.
+class SheetRecorder final : public WorkbookSink {
+  public:
+    explicit SheetRecorder(int refused = -1) : refused_(refused) {}
+    bool AddSheet(const QString& name, bool) override {
+        names.append(name);
+        rows.emplace_back();
+        return true;
+    }
+    bool WriteRow(size_t sheet, int row, const WorkbookRow& cells) override {
+        if (sheet + 1 == rows.size() && row == refused_) return false;
+        rows[sheet].push_back({row, cells});
+        return true;
+    }
+
+    QStringList names;
+    std::vector<std::vector<std::pair<int, WorkbookRow>>> rows;
+
+  private:
+    int refused_;
+};
+
+void ExpectSameCells(const WorkbookRow& got, const WorkbookRow& wanted, int sample) {
+    ASSERT_EQ(got.size(), wanted.size()) << "sample " << sample;
+    for (size_t c = 0; c < got.size(); ++c) {
+        EXPECT_EQ(got[c].text, wanted[c].text) << "sample " << sample << ", column " << c;
+        EXPECT_EQ(got[c].format, wanted[c].format) << "sample " << sample << ", column " << c;
+        EXPECT_EQ(got[c].number, wanted[c].number) << "sample " << sample << ", column " << c;
+    }
+}
+
+TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 3});
+    // Five runs of samples: made on several workers wherever the machine has them.
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 5 * kSampleRun - 7));
+    SheetRecorder sheets;
+    ASSERT_EQ(FillSheets(ctx, sheets, Mode::Measured), ExportStatus::Ok);
+    EXPECT_EQ(sheets.names, (QStringList{SheetName(0), SheetName(3)}));
+    ASSERT_EQ(sheets.rows.size(), 2u);
+    // The rows as made one sample after another on this thread.
+    const StatusSink silent;
+    ProgressReporter progress(silent, ctx.SampleCount);
+    const auto compare = [&](int first, int count, const std::vector<SampleBlock>& blocks) {
+        for (int s = 0; s < count; ++s)
+            for (size_t i = 0; i < 2; ++i) {
+                const int box = WorkingBox(ctx, static_cast<int>(i));
+                const auto& [row, cells] = sheets.rows[i][static_cast<size_t>(first + s)];
+                EXPECT_EQ(row, first + s);
+                ExpectSameCells(
+                    cells,
+                    SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)],
+                             blocks[static_cast<size_t>(s) * 2 + i], Mode::Measured, ctx.DotString),
+                    first + s);
+            }
+        return ExportStatus::Ok;
+    };
+    for (const auto& sheet : sheets.rows) {
+        ASSERT_EQ(sheet.size(), static_cast<size_t>(ctx.SampleCount + 1));
+        EXPECT_EQ(sheet[0].first, 0);  // the head
+    }
+    EXPECT_EQ(ForEachStoredRun(ctx, compare, progress), ExportStatus::Ok);
+}
+
+TEST_F(WorkbookExportTest, ARefusedRowEndsTheSheets) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {1});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 3 * kSampleRun));
+    for (const int refused : {0, 1, 2 * kSampleRun + 5}) {
+        SheetRecorder sheets(refused);
+        EXPECT_EQ(FillSheets(ctx, sheets, Mode::Strain), ExportStatus::WriteFailed) << refused;
+        ASSERT_EQ(sheets.rows.size(), 1u);
+        // Nothing after the refused row reaches the sheet.
+        EXPECT_EQ(sheets.rows[0].size(), static_cast<size_t>(refused)) << refused;
+    }
 }
 
 // Two sheets of 200 000 numbers: megabytes of XML, which the read-back shares out among
