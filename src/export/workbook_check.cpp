@@ -181,8 +181,8 @@ bool ListMembers(const QByteArray& path, std::vector<Member>& members) {
     return ok;
 }
 
-// The readers worth starting: one per kBytesPerReader of inflated data, at least one, no more than
-// the members or the export's workers.
+// The readers worth starting: one per kBytesPerReader of inflated data, at least one, no
+// more than the members or the export's workers.
 size_t ReaderCount(const std::vector<Member>& members) {
     ZPOS64_T bytes = 0;
     for (const Member& m : members)
@@ -206,7 +206,7 @@ bool WorkbookReadsBack(const QString& path) {
         unzFile zip = unzOpen64(file.constData());
         if (!zip) ok = false;
         for (size_t i = next++; ok && i < members.size(); i = next++) {
-            Member& member = members[i];
+            const Member& member = members[i];
             if (unzGoToFilePos64(zip, &member.place) != UNZ_OK || !MemberReadsBack(zip, member.xml))
                 ok = false;
         }
