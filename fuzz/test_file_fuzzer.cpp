@@ -100,7 +100,10 @@ void CheckDelete(const AppContext& read, QIODevice& file, const QByteArray& inpu
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    QByteArray input = fuzz::InputBytes(data, size);
+    // libFuzzer's own copy of the input, not one more: it is sized to the input, so ASan
+    // still sees any read beyond it, and the buffer only reads.
+    QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&input);
     buffer.open(QIODevice::ReadOnly);
 

@@ -63,11 +63,12 @@ TestFileStatus AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check
         boxes.BoxMask = h.BoxMask;
     }
     if (h.RecordsRead) {
+        ByteReader records(h.RecordBytes);
         for (int i = 0; i < kBoxCount; ++i) {
             BoxParams& box = boxes.BoxTable[static_cast<size_t>(i)];
             box.Status = 0;
             if ((h.BoxMask >> i) & 1u) {
-                box = h.Records[static_cast<size_t>(i)];
+                (void)ReadBoxRecord(records, box);  // every field of the record
                 // The records of the mask are the test's boxes, whatever their bytes say:
                 // every later position and rewrite depends on that.
                 box.Status = 1;
