@@ -17,7 +17,6 @@
 namespace zt {
 namespace {
 
-using fuzz::ReadWhole;
 using fuzz::SameBits;
 using fuzz::TableBytes;
 
