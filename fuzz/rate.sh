@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# fuzz/rate.sh FUZZER [CORE] [SECONDS]: how many executions a second one fuzzer makes on
+# one core. Runs build-fuzz's FUZZER (e.g. test_file) pinned to CORE (default 1) for
+# SECONDS (default 60) on a throw-away copy of its corpus and seeds, with the options its ctest run
+# has (max_len, dictionary, ASan settings), and prints the executions a second, the edges
+# reached and the number of failures (which must be 0). Build build-fuzz first (run.sh).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build-fuzz"
+name=${1:?which fuzzer, e.g. test_file}
+core=${2:-1}
+seconds=${3:-60}
+line=$(grep "add_test(\[=\[${name}_fuzzer\]=\]" "$dir/fuzz/CTestTestfile.cmake") ||
+  { echo "no fuzzer ${name}_fuzzer in $dir" >&2; exit 1; }
+options=$(grep -o '"-\(max_len\|dict\)=[^"]*"' <<<"$line" | tr -d '"')
+asan=$(grep -A2 "set_tests_properties(\[=\[${name}_fuzzer\]=\]" "$dir/fuzz/CTestTestfile.cmake" |
+  grep -o 'ASAN_OPTIONS=[^;"]*' | head -1)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+# What the ctest run starts from: its corpus (what earlier runs learnt) and its seeds.
+for from in $(grep -o '"/[^"]*"' <<<"$line" | tr -d '"'); do
+  [ -d "$from" ] && cp -r "$from/." "$work/corpus/"
+done
+# shellcheck disable=SC2086
+env "$asan" taskset -c "$core" "$dir/bin/${name}_fuzzer" -max_total_time="$seconds" $options \
+  -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1
+printf '%-16s %7s executions/s %5s edges %s failures\n' "$name" \
+  "$(awk '/^stat::average_exec_per_sec:/ { print $2 }' "$work/log")" \
+  "$(grep -o 'cov: [0-9]*' "$work/log" | tail -1 | cut -d' ' -f2)" \
+  "$(grep -c 'ERROR: \|fuzz check failed' "$work/log")"
