@@ -3,8 +3,6 @@
 // may hold blanks, quotes, line breaks) can never become keys of its own. The reader and
 // writer are taken in their forms on bytes, which their device forms (QSettings') use.
 
-#include <QStringTokenizer>
-
 #include "fuzz_support.h"
 #include "model/ini_format.h"
 
@@ -21,13 +19,17 @@ QSettings::SettingsMap Read(QByteArrayView bytes) {
 // blanks at its ends (QSettings joins and trims them before the writer sees them), and
 // none that starts like a comment or a section line (the program has no such key; the
 // writer does not guard them). The values are what must survive, whatever they hold.
+bool HeldPart(QStringView part) {
+    return !part.isEmpty() && part.size() == part.trimmed().size();
+}
 bool QSettingsHolds(QStringView key) {
-    QStringView last;
-    for (const QStringView part : QStringTokenizer(key, u'/')) {
-        if (part.isEmpty() || part != part.trimmed()) return false;
-        last = part;
+    qsizetype from = 0;
+    for (qsizetype slash = key.indexOf(u'/'); slash >= 0; slash = key.indexOf(u'/', from)) {
+        if (!HeldPart(key.sliced(from, slash - from))) return false;
+        from = slash + 1;
     }
-    return !last.isEmpty() && !QStringView(u"[;#").contains(last.front());
+    const QStringView last = key.sliced(from);
+    return HeldPart(last) && !QStringView(u"[;#").contains(last.front());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <QMap>
-#include <QStringTokenizer>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -185,6 +184,7 @@ void AppendEncodedName(QString& out, QStringView name) {
 QString WrittenName(QStringView name) {
     if (NextEscapeAt(name, 0) == name.size()) return QString::fromRawData(name.data(), name.size());
     QString written;
+    written.reserve(name.size() * 3);  // room for an escape of every sign but a lone surrogate
     AppendEncodedName(written, name);
     return written;
 }
@@ -195,6 +195,17 @@ QString ReadValue(QStringView raw) {
     return v.toString();
 }
 
+// The line of `text` that starts at `from`, without its line break; `from` moves to the
+// next line. Qt's indexOf finds the breaks a run at a time (QStringTokenizer, compiled
+// here, went through the text a character at a time).
+QStringView NextLine(QStringView text, qsizetype& from) {
+    qsizetype end = text.indexOf(u'\n', from);
+    if (end < 0) end = text.size();
+    const QStringView line = text.sliced(from, end - from);
+    from = end + 1;
+    return line;
+}
+
 // The lines are looked at in place, as views of the whole text: a file of a few
 // kilobytes took hundreds of allocations for the copies of its lines and their parts.
 // Each key is put at the end of the map first: the writer's lines come in the map's order
@@ -202,8 +213,8 @@ QString ReadValue(QStringView raw) {
 void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
     const QString text = QString::fromUtf8(bytes);
     QString section;  // decoded, with its "/" when not empty
-    for (const QStringView raw : QStringTokenizer(text, u'\n')) {
-        const QStringView line = raw.trimmed();
+    for (qsizetype from = 0; from < text.size();) {
+        const QStringView line = NextLine(text, from).trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
         if (line.front() == u'[' && line.back() == u']') {
             section.truncate(0);  // keeps its room for the next section's name
@@ -245,45 +256,44 @@ QStringView NameOf(QStringView key) {
     return key.sliced(key.lastIndexOf(u'/') + 1);
 }
 
-// Keys of the map in a row that share a section, whose name as written is `name`.
+// Keys of the map in a row that share a section, whose name as written is `name`; `order`
+// is the run's place among the map's runs.
 struct SectionRun {
     QString name;
+    qsizetype order;
     QSettings::SettingsMap::const_iterator begin, end;
 };
 
 // The map's keys as runs of one section each, in the order of the sections' written
-// names; the runs of one section, and the keys of a run, in Qt's (sorted) order.
-std::vector<SectionRun> SectionRuns(const QSettings::SettingsMap& map) {
+// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. `size`
+// grows by what the text takes at least: the lines' names and values, the sections' heads.
+std::vector<SectionRun> SectionRuns(const QSettings::SettingsMap& map, qsizetype& size) {
     std::vector<SectionRun> runs;
     QStringView section;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        size += NameOf(it.key()).size() + it.value().toString().size() + 2;
         if (!runs.empty() && SectionOf(it.key()) == section) continue;
         if (!runs.empty()) runs.back().end = it;
         section = SectionOf(it.key());
-        runs.push_back({WrittenName(section), it, map.cend()});
+        runs.push_back({WrittenName(section), qsizetype(runs.size()), it, map.cend()});
+        size += runs.back().name.size() + 4;
     }
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const SectionRun& a, const SectionRun& b) { return a.name < b.name; });
+    // Sorted in place by name, then by place: a stable sort took a buffer of its own.
+    std::sort(runs.begin(), runs.end(), [](const SectionRun& a, const SectionRun& b) {
+        const int byName = a.name.compare(b.name);
+        return byName != 0 ? byName < 0 : a.order < b.order;
+    });
     return runs;
-}
-
-// What the text takes at least: the lines' names and values, the sections' heads.
-qsizetype TextSize(const QSettings::SettingsMap& map, const std::vector<SectionRun>& runs) {
-    qsizetype size = 0;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        size += NameOf(it.key()).size() + it.value().toString().size() + 2;
-    for (const SectionRun& run : runs)
-        size += run.name.size() + 4;
-    return size;
 }
 
 // The whole text is made in one string, its size taken beforehand: the lines of each
 // section in a string of their own, grown line by line and then copied into the text, were
 // a third of the writer's allocations.
 QByteArray IniText(const QSettings::SettingsMap& map) {
-    const std::vector<SectionRun> runs = SectionRuns(map);
+    qsizetype size = 0;
+    const std::vector<SectionRun> runs = SectionRuns(map, size);
     QString text;
-    text.reserve(TextSize(map, runs));
+    text.reserve(size);
     for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
         if (run == runs.cbegin() || run->name != std::prev(run)->name) {
             if (run != runs.cbegin()) text += u'\n';
