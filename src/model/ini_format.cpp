@@ -269,6 +269,7 @@ struct SectionRun {
 // grows by what the text takes at least: the lines' names and values, the sections' heads.
 std::vector<SectionRun> SectionRuns(const QSettings::SettingsMap& map, qsizetype& size) {
     std::vector<SectionRun> runs;
+    runs.reserve(map.size());  // at most a run a key: grown run by run, it moved them all
     QStringView section;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         size += NameOf(it.key()).size() + it.value().toString().size() + 2;
