@@ -2,8 +2,10 @@
 
 #include <QIODevice>
 #include <QMap>
-#include <QStringTokenizer>
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <vector>
 
 namespace zt {
 namespace {
@@ -127,9 +129,15 @@ void AppendDecodedName(QString& out, QStringView name) {
     out += name.sliced(done);
 }
 
-bool NeedsEscape(QChar c) {
-    return c == u'%' || c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
+// The signs below U+0080 that a name cannot carry as they stand, looked up: every
+// character of every name is asked, and four comparisons each were a tenth of the writer.
+constexpr auto kEscapedInName = [] {
+    std::array<bool, 0x80> escaped{};
+    for (char16_t c = 0; c < 0x20; ++c)
+        escaped[c] = true;
+    escaped[u'%'] = escaped[u'='] = escaped[0x7F] = true;
+    return escaped;
+}();
 
 // Half of a surrogate pair without its other half has no UTF-8 form: written as it stands
 // it would come back as U+FFFD, another name. Qt's %UXXXX form carries it.
@@ -139,22 +147,46 @@ bool LoneSurrogateAt(QStringView s, qsizetype i) {
     return false;
 }
 
-// The writer's side of AppendDecodedName: a name is written as it stands, but for the
-// signs the line cannot carry in a name ("=" ends it, a control character breaks the
-// line, a lone surrogate has no UTF-8 form) and a "%", which the reader would take for
-// the start of an escape. Names of ours hold none.
-void AppendEncodedName(QString& out, QStringView name) {
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (NeedsEscape(c)) {
-            AppendEscape(out, "%", c.unicode(), kUpperHex);
-        } else if (c.isSurrogate() && LoneSurrogateAt(name, i)) {
-            AppendEscape(out, "%U", c.unicode() >> 8, kUpperHex);
-            AppendEscape(out, "", c.unicode() & 0xFF, kUpperHex);
-        } else {
-            out += c;
-        }
+// Where the first character from `from` on is that a name cannot carry as it stands, or
+// the name's size: "=" would end the name, a control character break the line, a lone
+// surrogate has no UTF-8 form, and the reader would take a "%" for the start of an escape.
+qsizetype NextEscapeAt(QStringView name, qsizetype from) {
+    const char16_t* const chars = name.utf16();
+    for (qsizetype i = from; i < name.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80 ? kEscapedInName[c] : QChar::isSurrogate(c) && LoneSurrogateAt(name, i))
+            return i;
     }
+    return name.size();
+}
+
+// The writer's side of AppendDecodedName: a name is written as it stands, but for the
+// signs NextEscapeAt finds, in Qt's %XX or %UXXXX form. Names of ours hold none. The runs
+// between escapes go to `out` in one piece each.
+void AppendEncodedName(QString& out, QStringView name) {
+    qsizetype done = 0;
+    for (qsizetype i = NextEscapeAt(name, 0); i < name.size(); i = NextEscapeAt(name, done)) {
+        out += name.sliced(done, i - done);
+        const char16_t c = name[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            AppendEscape(out, "%U", c >> 8, kUpperHex);
+            AppendEscape(out, "", c & 0xFF, kUpperHex);
+        } else {
+            AppendEscape(out, "%", c, kUpperHex);
+        }
+        done = i + 1;
+    }
+    out += name.sliced(done);
+}
+
+// A section's name as written. One that needs no escape (every name of ours) is the
+// key's own text, not a copy: the keys outlive the writing.
+QString WrittenName(QStringView name) {
+    if (NextEscapeAt(name, 0) == name.size()) return QString::fromRawData(name.data(), name.size());
+    QString written;
+    written.reserve(name.size() * 3);  // room for an escape of every sign but a lone surrogate
+    AppendEncodedName(written, name);
+    return written;
 }
 
 QString ReadValue(QStringView raw) {
@@ -163,16 +195,29 @@ QString ReadValue(QStringView raw) {
     return v.toString();
 }
 
+// The line of `text` that starts at `from`, without its line break; `from` moves to the
+// next line. Qt's indexOf finds the breaks a run at a time (QStringTokenizer, compiled
+// here, went through the text a character at a time).
+QStringView NextLine(QStringView text, qsizetype& from) {
+    qsizetype end = text.indexOf(u'\n', from);
+    if (end < 0) end = text.size();
+    const QStringView line = text.sliced(from, end - from);
+    from = end + 1;
+    return line;
+}
+
 // The lines are looked at in place, as views of the whole text: a file of a few
 // kilobytes took hundreds of allocations for the copies of its lines and their parts.
-bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
-    const QString text = QString::fromUtf8(device.readAll());
+// Each key is put at the end of the map first: the writer's lines come in the map's order
+// within each section, so most keys of a file it wrote go there without a search.
+void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
+    const QString text = QString::fromUtf8(bytes);
     QString section;  // decoded, with its "/" when not empty
-    for (const QStringView raw : QStringTokenizer(text, u'\n')) {
-        const QStringView line = raw.trimmed();
+    for (qsizetype from = 0; from < text.size();) {
+        const QStringView line = NextLine(text, from).trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
         if (line.front() == u'[' && line.back() == u']') {
-            section.clear();
+            section.truncate(0);  // keeps its room for the next section's name
             AppendDecodedName(section, line.sliced(1, line.size() - 2).trimmed());
             if (!section.isEmpty()) section += u'/';
             continue;
@@ -183,12 +228,16 @@ bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
         full.reserve(section.size() + eq);
         full += section;
         AppendDecodedName(full, line.first(eq).trimmed());
-        map.insert(full, ReadValue(line.sliced(eq + 1)));
+        map.insert(map.cend(), full, ReadValue(line.sliced(eq + 1)));
     }
+}
+
+bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
+    ReadIniText(device.readAll(), map);
     return true;
 }
 
-// One key's line, "name=value", at the end of its section's text.
+// One key's line, "name=value", at the end of the text.
 void AppendKeyLine(QString& out, QStringView key, const QString& value) {
     AppendEncodedName(out, key);
     out += u'=';
@@ -199,36 +248,70 @@ void AppendKeyLine(QString& out, QStringView key, const QString& value) {
     out += u'\n';
 }
 
-bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map) {
-    // Group the keys by section, keeping Qt's (sorted) order within each. Each section's
-    // lines are made in one text of their own; the section of the key before is looked up
-    // once, as a run of keys mostly shares it.
-    QMap<QString, QString> sections;
-    QStringView lastSection;
-    QString* lines = nullptr;
+// A key's section ("" for none) and its name within the section.
+QStringView SectionOf(QStringView key) {
+    return key.first(std::max<qsizetype>(key.lastIndexOf(u'/'), 0));
+}
+QStringView NameOf(QStringView key) {
+    return key.sliced(key.lastIndexOf(u'/') + 1);
+}
+
+// Keys of the map in a row that share a section, whose name as written is `name`; `order`
+// is the run's place among the map's runs.
+struct SectionRun {
+    QString name;
+    qsizetype order;
+    QSettings::SettingsMap::const_iterator begin, end;
+};
+
+// The map's keys as runs of one section each, in the order of the sections' written
+// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. `size`
+// grows by what the text takes at least: the lines' names and values, the sections' heads.
+std::vector<SectionRun> SectionRuns(const QSettings::SettingsMap& map, qsizetype& size) {
+    std::vector<SectionRun> runs;
+    runs.reserve(map.size());  // at most a run a key: grown run by run, it moved them all
+    QStringView section;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QStringView key(it.key());
-        const qsizetype slash = key.lastIndexOf(u'/');
-        const QStringView section = slash < 0 ? QStringView() : key.first(slash);
-        if (!lines || section != lastSection) {
-            QString name;
-            AppendEncodedName(name, section);
-            lines = &sections[name];
-            lastSection = section;
-        }
-        AppendKeyLine(*lines, key.sliced(slash + 1), it.value().toString());
+        size += NameOf(it.key()).size() + it.value().toString().size() + 2;
+        if (!runs.empty() && SectionOf(it.key()) == section) continue;
+        if (!runs.empty()) runs.back().end = it;
+        section = SectionOf(it.key());
+        runs.push_back({WrittenName(section), qsizetype(runs.size()), it, map.cend()});
+        size += runs.back().name.size() + 4;
     }
+    // Sorted in place by name, then by place: a stable sort took a buffer of its own.
+    std::sort(runs.begin(), runs.end(), [](const SectionRun& a, const SectionRun& b) {
+        const int byName = a.name.compare(b.name);
+        return byName != 0 ? byName < 0 : a.order < b.order;
+    });
+    return runs;
+}
+
+// The whole text is made in one string, its size taken beforehand: the lines of each
+// section in a string of their own, grown line by line and then copied into the text, were
+// a third of the writer's allocations.
+QByteArray IniText(const QSettings::SettingsMap& map) {
+    qsizetype size = 0;
+    const std::vector<SectionRun> runs = SectionRuns(map, size);
     QString text;
-    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        if (!text.isEmpty()) text += u'\n';
-        if (!it.key().isEmpty()) {
-            text += u'[';
-            text += it.key();
-            text += QLatin1String("]\n");
+    text.reserve(size);
+    for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
+        if (run == runs.cbegin() || run->name != std::prev(run)->name) {
+            if (run != runs.cbegin()) text += u'\n';
+            if (!run->name.isEmpty()) {
+                text += u'[';
+                text += run->name;
+                text += QLatin1String("]\n");
+            }
         }
-        text += it.value();
+        for (auto it = run->begin; it != run->end; ++it)
+            AppendKeyLine(text, NameOf(it.key()), it.value().toString());
     }
-    const QByteArray bytes = text.toUtf8();
+    return text.toUtf8();
+}
+
+bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map) {
+    const QByteArray bytes = IniText(map);
     return device.write(bytes) == bytes.size();
 }
 
@@ -246,6 +329,14 @@ bool ReadPlainIni(QIODevice& device, QSettings::SettingsMap& map) {
 
 bool WritePlainIni(QIODevice& device, const QSettings::SettingsMap& map) {
     return WriteIni(device, map);
+}
+
+void ReadPlainIni(QByteArrayView bytes, QSettings::SettingsMap& map) {
+    ReadIniText(bytes, map);
+}
+
+QByteArray PlainIniBytes(const QSettings::SettingsMap& map) {
+    return IniText(map);
 }
 
 }  // namespace zt

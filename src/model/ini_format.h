@@ -12,8 +12,11 @@ namespace zt {
 [[nodiscard]] QSettings::Format PlainIniFormat();
 
 // The format's reader and writer themselves, for a check of the text without QSettings
-// (the INI fuzzer).
+// (the INI fuzzer). The device forms, which QSettings calls, read or write the whole text
+// in one piece through the forms on bytes.
 bool ReadPlainIni(QIODevice& device, QSettings::SettingsMap& map);
 bool WritePlainIni(QIODevice& device, const QSettings::SettingsMap& map);
+void ReadPlainIni(QByteArrayView bytes, QSettings::SettingsMap& map);
+[[nodiscard]] QByteArray PlainIniBytes(const QSettings::SettingsMap& map);
 
 }  // namespace zt

@@ -191,6 +191,65 @@ TEST(IniValues, AnEscapeTakesOnlyHexDigits) {
     }
 }
 
+QSettings::SettingsMap ReadThroughDevice(QByteArray bytes) {
+    QBuffer in(&bytes);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QSettings::SettingsMap map;
+    EXPECT_TRUE(ReadPlainIni(in, map));
+    return map;
+}
+
+QSettings::SettingsMap ReadBytes(const QByteArray& bytes) {
+    QSettings::SettingsMap map;
+    ReadPlainIni(bytes, map);
+    return map;
+}
+
+// QSettings reads and writes through a device; the fuzzer and anything else on bytes use
+// the forms on bytes: both give the same map and the same text.
+TEST(IniText, DeviceFormsAreTheFormsOnBytes) {
+    const char* const texts[] = {
+        "",
+        "[Print Set]\nComPort=3\nDotString=0.00\n\n[Recent Files]\nRecentFile1=/a b.TST\n",
+        "top=1\n[Print%20Set]\n%U0043omPort=7\n; note\n# note\n[S]\nk = \" v \\n\\x41\"\n",
+        "[A/b]\nc=1\n[A]\nd=2\n[]\ne=3\nno line end",
+        "[Z]\nb=1\na=2\nb=3\r\n[Y]\nx=\"\\\"q\\\"\"\n",
+    };
+    for (const char* text : texts) {
+        const QSettings::SettingsMap map = ReadBytes(text);
+        EXPECT_EQ(ReadThroughDevice(text), map) << text;
+        QByteArray written;
+        QBuffer out(&written);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(WritePlainIni(out, map));
+        EXPECT_EQ(written, PlainIniBytes(map)) << text;
+    }
+}
+
+// Each section is written once, its head and then its keys, the sections in the order of
+// their names as written: a section's keys may lie apart in the map ("A/b/c" sorts between
+// "A/a" and "A/c"), and a key that starts with "/" belongs to no section.
+TEST(IniText, EachSectionIsWrittenOnceInTheOrderOfItsName) {
+    QSettings::SettingsMap map;
+    int n = 0;
+    for (const char* key : {"/lead", "A/b/c", "A/c", "A/d", "B/x", "a%/y", "k"})
+        map.insert(QString::fromUtf8(key), QString::number(++n));
+    EXPECT_EQ(PlainIniBytes(map),
+              "lead=1\nk=7\n\n[A]\nc=3\nd=4\n\n[A/b]\nc=2\n\n[B]\nx=5\n\n[a%25]\ny=6\n");
+}
+
+// Keys come in any order and may come again (the last one counts), and a section's name
+// replaces the longer one before it.
+TEST(IniText, LastOfTheSameKeyCounts) {
+    const QSettings::SettingsMap map =
+        ReadBytes("[Long Section Name]\nb=1\na=2\nb=3\n[S]\nk=4\n[Long Section Name]\nc=5\n");
+    const QSettings::SettingsMap expected{{QStringLiteral("Long Section Name/a"), "2"},
+                                          {QStringLiteral("Long Section Name/b"), "3"},
+                                          {QStringLiteral("Long Section Name/c"), "5"},
+                                          {QStringLiteral("S/k"), "4"}};
+    EXPECT_EQ(map, expected);
+}
+
 TEST_F(Settings, RecentFilesMoveAsOpened) {
     struct Case {
         const char* name;
