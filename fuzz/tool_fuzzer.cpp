@@ -1,12 +1,13 @@
 // Any bytes as the file given to `zt4610-tool check` and `info`: both end with a verdict
 // (never a crash or "no file"), agree with each other, and call valid exactly what the
-// program itself would open.
+// program itself would open. The commands judge the bytes as they judge an open file
+// (JudgeFile); tests/cli holds the path form to this one.
 
 #include <QBuffer>
 #include <QTextStream>
 
 #include "cli/cli_command.h"
-#include "cli/command_line.h"
+#include "cli/file_report.h"
 #include "fuzz_support.h"
 #include "model/config_file.h"
 #include "model/test_file.h"
@@ -14,12 +15,14 @@
 namespace zt {
 namespace {
 
-// The command as the tool runs it; its problem lines go to err, one per line.
-int RunCommand(const cli::Command& command, const QString& path, QString& out, QString& err) {
+using Printer = int (*)(const QString&, const cli::FileReport&, cli::Streams&);
+
+// What the command prints of the report; its problem lines go to err, one per line.
+int Print(Printer print, const cli::FileReport& report, QString& out, QString& err) {
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     cli::Streams io{outStream, errStream};
-    const int code = cli::RunCommand(command, {path}, io);
+    const int code = print(QStringLiteral("input"), report, io);
     outStream.flush();
     errStream.flush();
     return code;
@@ -31,12 +34,14 @@ int RunCommand(const cli::Command& command, const QString& path, QString& out, Q
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     QByteArray input = fuzz::InputBytes(data, size);
-    const QString path = fuzz::MemoryFile(input);
+    QBuffer buffer(&input);
+    buffer.open(QIODevice::ReadOnly);
+    const cli::FileReport report = cli::JudgeFile(buffer);
 
     QString checkOut, checkErr;
     QString infoOut, infoErr;
-    const int check = RunCommand(cli::kCheckCommand, path, checkOut, checkErr);
-    const int info = RunCommand(cli::kInfoCommand, path, infoOut, infoErr);
+    const int check = Print(cli::PrintCheck, report, checkOut, checkErr);
+    const int info = Print(cli::PrintInfo, report, infoOut, infoErr);
     ZT_FUZZ_CHECK(check == cli::kExitOk || check == cli::kExitProblems);
     ZT_FUZZ_CHECK(info == check);
     const bool valid = check == cli::kExitOk;
@@ -45,10 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZT_FUZZ_CHECK(valid == checkErr.isEmpty());
     ZT_FUZZ_CHECK(infoErr == checkErr);
 
-    // What the program makes of the bytes, judged in memory: the commands above went
-    // through the path, as the program's readers do.
-    QBuffer buffer(&input);
-    buffer.open(QIODevice::ReadOnly);
+    // What the program makes of the bytes, by its own readers: the commands above judged
+    // them by the tool's.
     AppContext test;
     const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
     AppContext config;

@@ -1,6 +1,5 @@
 #include "file_checks.h"
 
-#include <QFile>
 #include <bit>
 
 #include "model/box_table.h"
@@ -14,7 +13,6 @@ namespace zt::cli {
 namespace {
 
 constexpr int kMaxBlockLines = 20;
-constexpr qint64 kConfigTableOffset = 40;
 
 QString Hex(uint32_t v, int width) {
     return QStringLiteral("0x%1").arg(v, width, 16, QChar(u'0'));
@@ -39,13 +37,14 @@ QStringList ConfigFieldProblems(const ConfigFileFacts& facts) {
     return lines;
 }
 
+}  // namespace
+
 QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
     switch (check) {
         case HeaderCheck::Ok:
-        case HeaderCheck::NoData:
+        case HeaderCheck::NoData:      // a test file is never empty
+        case HeaderCheck::CannotOpen:  // judged on the device it was probed on
             return {};
-        case HeaderCheck::CannotOpen:
-            return QStringLiteral("the file cannot be opened again as a regular file");
         case HeaderCheck::WrongMarker:
             return QStringLiteral("no marker \"88888888\" at offset 20");
         case HeaderCheck::ShortFixedPart:
@@ -86,19 +85,26 @@ QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
     return {};
 }
 
+QString KindProblem(const FileProbe& probe) {
+    return probe.kind == FileKind::Empty
+               ? QStringLiteral("the file is empty")
+               : QStringLiteral("not a file of this program: no marker \"88888888\" at offset 20");
+}
+
 // Every block names its box; a block of another box means the records have slipped.
-QStringList BlockProblems(const QString& path, const TestHeader& h) {
+QStringList BlockProblems(QIODevice& file, const AppContext& test) {
     QStringList lines;
-    QFile file(path);
-    if (!file.open(kReadFlags)) return {QStringLiteral("the file cannot be read again")};
     int wrong = 0;
-    for (int n = 1; n <= h.SampleCount; ++n) {
+    const qint64 recordSize = SampleRecordSize(test.WorkingBoxCount);
+    for (int n = 1; n <= test.SampleCount; ++n) {
+        const QByteArray record =
+            ReadAt(file, SampleRecordOffset(test.WorkingBoxCount, n), recordSize);
         int i = 0;
         for (int jh = 0; jh < kBoxCount; ++jh) {
-            if (!((h.BoxMask >> jh) & 1u)) continue;
-            const QByteArray b =
-                ReadAt(file, SampleRecordOffset(h.BoxCount, n) + qint64{i} * kSampleBlockSize, 2);
-            const int16_t box = ByteReader(b).I16();
+            if (!((test.BoxMask >> jh) & 1u)) continue;
+            ByteReader in(record);
+            in.Skip(static_cast<size_t>(i) * kSampleBlockSize);
+            const int16_t box = in.I16();
             if (box != jh && ++wrong <= kMaxBlockLines)
                 lines.append(
                     QStringLiteral("sample %1, block %2: box number %3, the header has box %4")
@@ -115,23 +121,14 @@ QStringList BlockProblems(const QString& path, const TestHeader& h) {
     return lines;
 }
 
-// The boxes whose records CheckParams refuses, each judged alone.
-QStringList UnusableBoxes(const QString& path) {
-    QFile file(path);
-    if (!file.open(kReadFlags)) return {};
-    const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
-    ByteReader in(bytes);
-    // Each box is judged alone, so a line names that box alone.
-    static const BoxRecords defaults = [] {
-        BoxRecords table{};
-        SetDefaultParams(table);
-        return table;
-    }();
+namespace {
+
+// The boxes whose records CheckParams refuses, each judged alone, so a line names that
+// box alone.
+QStringList UnusableBoxes(const std::vector<StoredBox>& table) {
     QStringList lines;
-    for (int i = 0; i < kBoxCount; ++i) {
-        BoxParams box = defaults[static_cast<size_t>(i)];
-        if (!ReadBoxRecord(in, box)) break;
-        if (!CheckBoxParams(box))
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (!table[i].usable)
             lines.append(
                 QStringLiteral(
                     "box %1: unusable parameters (a zero scale, gauge resistance, gauge "
@@ -143,25 +140,16 @@ QStringList UnusableBoxes(const QString& path) {
 
 }  // namespace
 
-QStringList TestFileProblems(const QString& path, const FileProbe& probe) {
-    TestHeader h;
-    const HeaderCheck check = ParseTestHeader(path, h);
-    if (check != HeaderCheck::Ok) return {HeaderProblem(check, probe)};
-    return BlockProblems(path, h);
-}
-
-QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
-    AppContext scratch;
-    ConfigFileFacts facts;
-    const ConfigStatus status = LoadConfig(scratch, path, &facts);
+QStringList ConfigFileProblems(ConfigStatus status, const ConfigFileFacts& facts,
+                               const FileProbe& probe, const std::vector<StoredBox>& table) {
     const QStringList fields = ConfigFieldProblems(facts);
     switch (status) {
         case ConfigStatus::Loaded:
             return fields;
         case ConfigStatus::Missing:
             return {QStringLiteral("the file is empty")};
-        case ConfigStatus::NotReadable:
-            return {QStringLiteral("the file cannot be opened again as a regular file")};
+        case ConfigStatus::NotReadable:  // judged on the device it was probed on
+            return {};
         case ConfigStatus::WrongMarker:
             return {QStringLiteral("no marker \"88888888\" at offset 20")};
         case ConfigStatus::Truncated:
@@ -171,24 +159,9 @@ QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
                     .arg(kConfigNameOffset)};
         case ConfigStatus::NoEndText:
             return QStringList{QStringLiteral("no \"END\" at offset 50312")} + fields +
-                   UnusableBoxes(path);
+                   UnusableBoxes(table);
         case ConfigStatus::BadParams:
-            return fields + UnusableBoxes(path);
-    }
-    return {};
-}
-
-QStringList FileProblems(const QString& path, const FileProbe& probe) {
-    switch (probe.kind) {
-        case FileKind::Empty:
-            return {QStringLiteral("the file is empty")};
-        case FileKind::Foreign:
-            return {
-                QStringLiteral("not a file of this program: no marker \"88888888\" at offset 20")};
-        case FileKind::TestFile:
-            return TestFileProblems(path, probe);
-        case FileKind::ConfigFile:
-            return ConfigFileProblems(path, probe);
+            return fields + UnusableBoxes(table);
     }
     return {};
 }
