@@ -10,6 +10,7 @@
 #include "cli/file_report.h"
 #include "fuzz_support.h"
 #include "model/config_file.h"
+#include "model/file_io.h"
 #include "model/test_file.h"
 
 namespace zt {
@@ -33,9 +34,11 @@ int Print(Printer print, const cli::FileReport& report, QString& out, QString& e
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    QByteArray input = fuzz::InputBytes(data, size);
+    // Only read: the bytes stay libFuzzer's, uncopied.
+    QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&input);
-    buffer.open(QIODevice::ReadOnly);
+    buffer.open(kReadFlags);  // as the tool opens the file: the reads are positioned
     const cli::FileReport report = cli::JudgeFile(buffer);
 
     QString checkOut, checkErr;
@@ -51,18 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZT_FUZZ_CHECK(infoErr == checkErr);
 
     // What the program makes of the bytes, by its own readers: the commands above judged
-    // them by the tool's.
-    AppContext test;
-    const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
-    AppContext config;
-    config.DataFolder = fuzz::ScratchFolder();
-    const bool loads = ParseConfig(config, input) == ConfigStatus::Loaded;
+    // them by the tool's. Valid only for what the program opens, as the kind it opens it
+    // as; a file the program opens as a test is never taken for something else. Each
+    // reader runs where its answer can break a rule: a file info calls a test data file
+    // breaks the second only if the program does not open it and check calls it valid.
     const bool asTest = checkOut.contains(QLatin1String("valid test data file"));
-    const bool asConfig = checkOut.contains(QLatin1String("valid configuration file"));
-    // Valid only for what the program opens, as the kind it opens it as.
-    if (asTest) ZT_FUZZ_CHECK(opens);
-    if (asConfig) ZT_FUZZ_CHECK(loads);
-    // A file the program opens as a test is never taken for something else.
-    if (opens) ZT_FUZZ_CHECK(infoOut.contains(QLatin1String("test data file")));
+    const bool infoSaysTest = infoOut.contains(QLatin1String("test data file"));
+    if (asTest || !infoSaysTest) {
+        AppContext test;
+        const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
+        if (asTest) ZT_FUZZ_CHECK(opens);
+        if (opens) ZT_FUZZ_CHECK(infoSaysTest);
+    }
+    if (checkOut.contains(QLatin1String("valid configuration file"))) {
+        AppContext config;
+        config.DataFolder = fuzz::ScratchFolder();
+        ZT_FUZZ_CHECK(ParseConfig(config, input) == ConfigStatus::Loaded);
+    }
     return 0;
 }

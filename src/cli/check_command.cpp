@@ -26,8 +26,7 @@ int PrintCheck(const QString& path, const FileReport& report, Streams& io) {
         io.out << path << ": valid " << KindName(report.probe.kind) << "\n";
         return kExitOk;
     }
-    for (const QString& line : report.problems)
-        io.err << path << ": " << line << "\n";
+    PrintProblems(path, report.problems, io.err);
     return kExitProblems;
 }
 

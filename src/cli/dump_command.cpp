@@ -49,8 +49,7 @@ int RunDump(const QCommandLineParser& parser, Streams& io) {
     }
     AppContext ctx;
     if (ReadTestHeader(ctx, file) != TestFileStatus::Ok) {
-        for (const QString& line : JudgeFile(file).problems)
-            io.err << path << ": " << line << "\n";
+        PrintProblems(path, JudgeFile(file).problems, io.err);
         return kExitProblems;
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);

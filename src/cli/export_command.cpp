@@ -117,8 +117,7 @@ std::optional<int> OpenTest(const ExportRequest& r, AppContext& ctx, Streams& io
         return kExitProblems;
     }
     if (ReadTestHeader(ctx, r.file) != TestFileStatus::Ok) {
-        for (const QString& line : JudgeFile(file).problems)
-            io.err << r.file << ": " << line << "\n";
+        PrintProblems(r.file, JudgeFile(file).problems, io.err);
         return kExitProblems;
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);

@@ -130,10 +130,10 @@ QStringList UnusableBoxes(const std::vector<StoredBox>& table) {
     for (size_t i = 0; i < table.size(); ++i) {
         if (!table[i].usable)
             lines.append(
-                QStringLiteral(
-                    "box %1: unusable parameters (a zero scale, gauge resistance, gauge "
-                    "factor, modulus, Poisson's ratio or correction, or points outside 1..10)")
-                    .arg(i + 1));
+                QStringLiteral("box ") + QString::number(i + 1) +
+                QStringLiteral(": unusable parameters (a zero scale, gauge resistance, gauge "
+                               "factor, modulus, Poisson's ratio or correction, or points outside "
+                               "1..10)"));
     }
     return lines;
 }

@@ -114,11 +114,14 @@ FileProbe ProbeFile(QIODevice& file) {
 }
 
 QString BoxNumbers(uint32_t mask) {
-    QStringList boxes;
+    if (mask == 0) return QStringLiteral("none");
+    QString boxes;
     for (int i = 0; i < 32; ++i) {
-        if ((mask >> i) & 1u) boxes.append(QString::number(i + 1));
+        if (!((mask >> i) & 1u)) continue;
+        if (!boxes.isEmpty()) boxes += QLatin1StringView(", ");
+        boxes += QString::number(i + 1);
     }
-    return boxes.isEmpty() ? QStringLiteral("none") : boxes.join(QStringLiteral(", "));
+    return boxes;
 }
 
 QString DateText(double oleDate) {

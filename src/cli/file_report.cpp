@@ -102,6 +102,11 @@ FileReport JudgeFile(QIODevice& file) {
     return report;
 }
 
+void PrintProblems(const QString& path, const QStringList& problems, QTextStream& err) {
+    for (const QString& line : problems)
+        err << path << QLatin1StringView(": ") << line << '\n';
+}
+
 std::optional<FileReport> JudgeGivenFile(const QString& path, QTextStream& err) {
     QFile file;
     if (!OpenGivenFile(path, file, err)) return std::nullopt;

@@ -64,6 +64,8 @@ struct FileReport {
 // without blocking, on err), then JudgeFile on the open file.
 [[nodiscard]] std::optional<FileReport> JudgeGivenFile(const QString& path, QTextStream& err);
 
+// "path: problem", one line each.
+void PrintProblems(const QString& path, const QStringList& problems, QTextStream& err);
 // What the commands print of a report on path; their exit status.
 int PrintCheck(const QString& path, const FileReport& report, Streams& io);  // check_command.cpp
 int PrintInfo(const QString& path, const FileReport& report, Streams& io);   // info_command.cpp

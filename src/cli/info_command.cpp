@@ -1,4 +1,6 @@
 // info FILE: a readable summary of a test data file or a configuration file.
+#include <algorithm>
+
 #include "cli_command.h"
 #include "file_checks.h"
 #include "file_report.h"
@@ -8,8 +10,14 @@
 namespace zt::cli {
 namespace {
 
+// The label in a column of 15; the stream takes Latin-1 text and characters as they are,
+// where a C string would be decoded into a string of its own first.
 void Line(QTextStream& out, const char* label, const QString& value) {
-    out << QString::fromLatin1(label).leftJustified(15) << value << "\n";
+    constexpr qsizetype kColumn = 15;
+    const QLatin1StringView text(label);
+    out << text
+        << QLatin1StringView("               ").first(std::max<qsizetype>(0, kColumn - text.size()))
+        << value << '\n';
 }
 
 void PrintTest(const TestSummary& test, QTextStream& out) {
@@ -51,15 +59,14 @@ void PrintConfig(const ConfigSummary& config, QTextStream& out) {
              .arg(config.boxMask, 8, 16, QChar(u'0'))
              .arg(BoxNumbers(config.boxMask)));
     // The table as the file holds it, also when the program would not use it.
-    out << "box  points  scale\n";
+    out << QLatin1StringView("box  points  scale\n");
+    const QLatin1StringView gap("  ");
     for (size_t i = 0; i < config.table.size(); ++i) {
         const StoredBox& box = config.table[i];
-        out << QString::number(i + 1).rightJustified(3) << "  "
-            << QStringLiteral("%1-%2")
-                   .arg(box.firstPoint + 1)
-                   .arg(box.lastPoint + 1)
-                   .leftJustified(6)
-            << "  " << box.scale << "\n";
+        const QString points =
+            QString::number(box.firstPoint + 1) + u'-' + QString::number(box.lastPoint + 1);
+        out << QString::number(i + 1).rightJustified(3) << gap << points.leftJustified(6) << gap
+            << box.scale << '\n';
     }
 }
 
@@ -83,8 +90,7 @@ int PrintInfo(const QString& path, const FileReport& report, Streams& io) {
         Line(io.out, "kind:", "configuration file");
         if (report.config) PrintConfig(*report.config, io.out);
     }
-    for (const QString& line : report.problems)
-        io.err << path << ": " << line << "\n";
+    PrintProblems(path, report.problems, io.err);
     return report.problems.isEmpty() ? kExitOk : kExitProblems;
 }
 
