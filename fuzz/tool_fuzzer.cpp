@@ -18,8 +18,11 @@ namespace {
 
 using Printer = int (*)(const QString&, const cli::FileReport&, cli::Streams&);
 
-// What the command prints of the report; its problem lines go to err, one per line.
+// What the command prints of the report; its problem lines go to err, one per line. The
+// strings keep their room from input to input, as the tool's stdout keeps its buffer.
 int Print(Printer print, const cli::FileReport& report, QString& out, QString& err) {
+    out.resize(0);
+    err.resize(0);
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     cli::Streams io{outStream, errStream};
@@ -39,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&input);
     buffer.open(kReadFlags);  // as the tool opens the file: the reads are positioned
-    const cli::FileReport report = cli::JudgeFile(buffer);
+    const cli::FileReport report = cli::JudgeFile(buffer, input);
 
-    QString checkOut, checkErr;
-    QString infoOut, infoErr;
+    static QString checkOut, checkErr;
+    static QString infoOut, infoErr;
     const int check = Print(cli::PrintCheck, report, checkOut, checkErr);
     const int info = Print(cli::PrintInfo, report, infoOut, infoErr);
     ZT_FUZZ_CHECK(check == cli::kExitOk || check == cli::kExitProblems);

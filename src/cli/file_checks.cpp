@@ -99,9 +99,8 @@ QStringList BlockProblems(QIODevice& file, const AppContext& test) {
     for (int n = 1; n <= test.SampleCount; ++n) {
         const QByteArray record =
             ReadAt(file, SampleRecordOffset(test.WorkingBoxCount, n), recordSize);
-        int i = 0;
-        for (int jh = 0; jh < kBoxCount; ++jh) {
-            if (!((test.BoxMask >> jh) & 1u)) continue;
+        for (int i = 0; i < test.WorkingBoxCount; ++i) {
+            const int jh = test.WorkingBoxes[static_cast<size_t>(i)] - 1;
             ByteReader in(record);
             in.Skip(static_cast<size_t>(i) * kSampleBlockSize);
             const int16_t box = in.I16();
@@ -112,7 +111,6 @@ QStringList BlockProblems(QIODevice& file, const AppContext& test) {
                         .arg(i + 1)
                         .arg(box + 1)
                         .arg(jh + 1));
-            ++i;
         }
     }
     if (wrong > kMaxBlockLines)
@@ -126,14 +124,20 @@ namespace {
 // The boxes whose records CheckParams refuses, each judged alone, so a line names that
 // box alone.
 QStringList UnusableBoxes(const std::vector<StoredBox>& table) {
+    static const QString kWhy = QStringLiteral(
+        ": unusable parameters (a zero scale, gauge resistance, gauge factor, modulus, "
+        "Poisson's ratio or correction, or points outside 1..10)");
     QStringList lines;
     for (size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].usable)
-            lines.append(
-                QStringLiteral("box ") + QString::number(i + 1) +
-                QStringLiteral(": unusable parameters (a zero scale, gauge resistance, gauge "
-                               "factor, modulus, Poisson's ratio or correction, or points outside "
-                               "1..10)"));
+        if (table[i].usable) continue;
+        // Built in one piece: a random table has sixteen of these lines.
+        const QString box = QString::number(i + 1);
+        QString line;
+        line.reserve(4 + box.size() + kWhy.size());
+        line += QLatin1StringView("box ");
+        line += box;
+        line += kWhy;
+        lines.append(line);
     }
     return lines;
 }

@@ -25,7 +25,8 @@ inline constexpr char kFileVerdictExitStatus[] = R"help(  0  the file is valid
 [[nodiscard]] QString KindProblem(const FileProbe& probe);
 // The line of a test header the program refuses.
 [[nodiscard]] QString HeaderProblem(HeaderCheck check, const FileProbe& probe);
-// The blocks of an accepted test file that name another box than the header's.
+// The blocks of an accepted test file that name another box than the header's; test as
+// ReadTestHeader left it, with its working list built.
 [[nodiscard]] QStringList BlockProblems(QIODevice& file, const AppContext& test);
 // A configuration file's lines, from what its reading found and its table as stored.
 [[nodiscard]] QStringList ConfigFileProblems(ConfigStatus status, const ConfigFileFacts& facts,

@@ -14,9 +14,8 @@ namespace {
 
 constexpr size_t kConfigTableOffset = 40;
 
-// After ReadTestHeader accepted the file.
+// After ReadTestHeader accepted the file and the working list is built.
 TestSummary SummariseTest(QIODevice& file, AppContext& ctx) {
-    ctx.WorkingBoxCount = BuildWorkingList(ctx);
     TestSummary summary;
     summary.boxCount = ctx.WorkingBoxCount;
     summary.boxMask = ctx.BoxMask;
@@ -43,6 +42,7 @@ void JudgeTest(QIODevice& file, FileReport& report) {
         report.problems = QStringList{HeaderProblem(check, report.probe)};
         return;
     }
+    ctx.WorkingBoxCount = BuildWorkingList(ctx);
     report.test = SummariseTest(file, ctx);
     report.problems = BlockProblems(file, ctx);
 }
@@ -84,8 +84,11 @@ void JudgeConfig(const QByteArray& head, FileReport& report) {
 }  // namespace
 
 FileReport JudgeFile(QIODevice& file) {
+    return JudgeFile(file, ReadHead(file));
+}
+
+FileReport JudgeFile(QIODevice& file, const QByteArray& head) {
     FileReport report;
-    const QByteArray head = ReadHead(file);
     report.probe = ProbeHead(head, file.size());
     switch (report.probe.kind) {
         case FileKind::Empty:

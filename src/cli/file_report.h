@@ -60,6 +60,9 @@ struct FileReport {
 
 // The whole judgement of an open file or a buffer: each part of it read once.
 [[nodiscard]] FileReport JudgeFile(QIODevice& file);
+// The same where the caller holds the file's first bytes already (ReadHead's, or all of
+// them): the probe and the configuration reader look at those.
+[[nodiscard]] FileReport JudgeFile(QIODevice& file, const QByteArray& head);
 // The file a command was given: opened once (a FIFO, a device or a folder is refused
 // without blocking, on err), then JudgeFile on the open file.
 [[nodiscard]] std::optional<FileReport> JudgeGivenFile(const QString& path, QTextStream& err);

@@ -1,5 +1,6 @@
 // info FILE: a readable summary of a test data file or a configuration file.
 #include <algorithm>
+#include <cstdio>
 
 #include "cli_command.h"
 #include "file_checks.h"
@@ -60,13 +61,14 @@ void PrintConfig(const ConfigSummary& config, QTextStream& out) {
              .arg(BoxNumbers(config.boxMask)));
     // The table as the file holds it, also when the program would not use it.
     out << QLatin1StringView("box  points  scale\n");
-    const QLatin1StringView gap("  ");
     for (size_t i = 0; i < config.table.size(); ++i) {
         const StoredBox& box = config.table[i];
-        const QString points =
-            QString::number(box.firstPoint + 1) + u'-' + QString::number(box.lastPoint + 1);
-        out << QString::number(i + 1).rightJustified(3) << gap << points.leftJustified(6) << gap
-            << box.scale << '\n';
+        // Whole numbers in their columns, on the stack; the scale as the stream writes it.
+        char points[24];
+        std::snprintf(points, sizeof points, "%d-%d", box.firstPoint + 1, box.lastPoint + 1);
+        char row[48];
+        std::snprintf(row, sizeof row, "%3zu  %-6s  ", i + 1, points);
+        out << QLatin1StringView(row) << box.scale << '\n';
     }
 }
 
