@@ -18,19 +18,25 @@ namespace {
 
 using Printer = int (*)(const QString&, const cli::FileReport&, cli::Streams&);
 
-// What the command prints of the report; its problem lines go to err, one per line. The
-// strings keep their room from input to input, as the tool's stdout keeps its buffer.
-int Print(Printer print, const cli::FileReport& report, QString& out, QString& err) {
-    out.resize(0);
-    err.resize(0);
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    cli::Streams io{outStream, errStream};
-    const int code = print(QStringLiteral("input"), report, io);
-    outStream.flush();
-    errStream.flush();
-    return code;
-}
+// What one command prints of a report; its problem lines go to err, one per line. The
+// strings and their streams are kept from input to input, as the tool's stdout keeps its
+// buffer.
+struct Printed {
+    QString out;
+    QString err;
+    QTextStream outStream{&out};
+    QTextStream errStream{&err};
+
+    int Run(Printer print, const cli::FileReport& report) {
+        out.resize(0);
+        err.resize(0);
+        cli::Streams io{outStream, errStream};
+        const int code = print(QStringLiteral("input"), report, io);
+        outStream.flush();
+        errStream.flush();
+        return code;
+    }
+};
 
 }  // namespace
 }  // namespace zt
@@ -44,32 +50,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.open(kReadFlags);  // as the tool opens the file: the reads are positioned
     const cli::FileReport report = cli::JudgeFile(buffer, input);
 
-    static QString checkOut, checkErr;
-    static QString infoOut, infoErr;
-    const int check = Print(cli::PrintCheck, report, checkOut, checkErr);
-    const int info = Print(cli::PrintInfo, report, infoOut, infoErr);
+    static Printed checked;
+    static Printed informed;
+    const int check = checked.Run(cli::PrintCheck, report);
+    const int info = informed.Run(cli::PrintInfo, report);
     ZT_FUZZ_CHECK(check == cli::kExitOk || check == cli::kExitProblems);
     ZT_FUZZ_CHECK(info == check);
     const bool valid = check == cli::kExitOk;
-    ZT_FUZZ_CHECK(valid == checkOut.contains(QLatin1String(": valid ")));
+    ZT_FUZZ_CHECK(valid == checked.out.contains(QLatin1String(": valid ")));
     // A file with problems names them, and both commands name the same ones.
-    ZT_FUZZ_CHECK(valid == checkErr.isEmpty());
-    ZT_FUZZ_CHECK(infoErr == checkErr);
+    ZT_FUZZ_CHECK(valid == checked.err.isEmpty());
+    ZT_FUZZ_CHECK(informed.err == checked.err);
 
     // What the program makes of the bytes, by its own readers: the commands above judged
     // them by the tool's. Valid only for what the program opens, as the kind it opens it
     // as; a file the program opens as a test is never taken for something else. Each
     // reader runs where its answer can break a rule: a file info calls a test data file
     // breaks the second only if the program does not open it and check calls it valid.
-    const bool asTest = checkOut.contains(QLatin1String("valid test data file"));
-    const bool infoSaysTest = infoOut.contains(QLatin1String("test data file"));
+    const bool asTest = checked.out.contains(QLatin1String("valid test data file"));
+    const bool infoSaysTest = informed.out.contains(QLatin1String("test data file"));
     if (asTest || !infoSaysTest) {
         AppContext test;
         const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
         if (asTest) ZT_FUZZ_CHECK(opens);
         if (opens) ZT_FUZZ_CHECK(infoSaysTest);
     }
-    if (checkOut.contains(QLatin1String("valid configuration file"))) {
+    if (checked.out.contains(QLatin1String("valid configuration file"))) {
         AppContext config;
         config.DataFolder = fuzz::ScratchFolder();
         ZT_FUZZ_CHECK(ParseConfig(config, input) == ConfigStatus::Loaded);

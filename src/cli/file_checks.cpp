@@ -1,5 +1,6 @@
 #include "file_checks.h"
 
+#include <array>
 #include <bit>
 
 #include "model/box_table.h"
@@ -26,15 +27,13 @@ QString MaskBeyondBoxes(uint32_t mask, int offset) {
 }
 
 // Values the program reads past, as old programs did, but never writes.
-QStringList ConfigFieldProblems(const ConfigFileFacts& facts) {
-    QStringList lines;
-    if (!facts.fieldsRead) return lines;
+void AppendFieldProblems(const ConfigFileFacts& facts, QStringList& lines) {
+    if (!facts.fieldsRead) return;
     if (facts.storedMask & ~kBoxMaskBits) lines.append(MaskBeyondBoxes(facts.storedMask, 36));
     if (facts.nameLength < 0 || facts.nameLength > kConfigNameMaxBytes)
         lines.append(QStringLiteral("test file name length %1 at offset 50321 is outside 0..%2")
                          .arg(facts.nameLength)
                          .arg(kConfigNameMaxBytes));
-    return lines;
 }
 
 }  // namespace
@@ -123,33 +122,33 @@ namespace {
 
 // The boxes whose records CheckParams refuses, each judged alone, so a line names that
 // box alone.
-QStringList UnusableBoxes(const std::vector<StoredBox>& table) {
-    static const QString kWhy = QStringLiteral(
-        ": unusable parameters (a zero scale, gauge resistance, gauge factor, modulus, "
-        "Poisson's ratio or correction, or points outside 1..10)");
-    QStringList lines;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].usable) continue;
-        // Built in one piece: a random table has sixteen of these lines.
-        const QString box = QString::number(i + 1);
-        QString line;
-        line.reserve(4 + box.size() + kWhy.size());
-        line += QLatin1StringView("box ");
-        line += box;
-        line += kWhy;
-        lines.append(line);
+// Appends the line of every box whose record CheckBoxParams refuses alone.
+void AppendUnusableBoxes(const std::vector<StoredBox>& table, QStringList& lines) {
+    // Made once and shared by every list: a random table has all sixteen.
+    static const std::array<QString, kBoxCount> kLines = [] {
+        std::array<QString, kBoxCount> made;
+        for (int i = 0; i < kBoxCount; ++i)
+            made[static_cast<size_t>(i)] =
+                QStringLiteral(
+                    "box %1: unusable parameters (a zero scale, gauge resistance, gauge "
+                    "factor, modulus, Poisson's ratio or correction, or points outside 1..10)")
+                    .arg(i + 1);
+        return made;
+    }();
+    for (size_t i = 0; i < table.size() && i < kLines.size(); ++i) {
+        if (!table[i].usable) lines.append(kLines[i]);
     }
-    return lines;
 }
 
 }  // namespace
 
 QStringList ConfigFileProblems(ConfigStatus status, const ConfigFileFacts& facts,
                                const FileProbe& probe, const std::vector<StoredBox>& table) {
-    const QStringList fields = ConfigFieldProblems(facts);
+    QStringList lines;
     switch (status) {
         case ConfigStatus::Loaded:
-            return fields;
+            AppendFieldProblems(facts, lines);
+            return lines;
         case ConfigStatus::Missing:
             return {QStringLiteral("the file is empty")};
         case ConfigStatus::NotReadable:  // judged on the device it was probed on
@@ -162,10 +161,13 @@ QStringList ConfigFileProblems(ConfigStatus status, const ConfigFileFacts& facts
                     .arg(probe.size)
                     .arg(kConfigNameOffset)};
         case ConfigStatus::NoEndText:
-            return QStringList{QStringLiteral("no \"END\" at offset 50312")} + fields +
-                   UnusableBoxes(table);
         case ConfigStatus::BadParams:
-            return fields + UnusableBoxes(table);
+            lines.reserve(kBoxCount + 3);  // the end text, two fields, every box
+            if (status == ConfigStatus::NoEndText)
+                lines.append(QStringLiteral("no \"END\" at offset 50312"));
+            AppendFieldProblems(facts, lines);
+            AppendUnusableBoxes(table, lines);
+            return lines;
     }
     return {};
 }

@@ -51,6 +51,7 @@ void JudgeTest(QIODevice& file, FileReport& report) {
 // only when asked (the program refused the table).
 std::vector<StoredBox> StoredTable(const QByteArray& head, bool judge) {
     std::vector<StoredBox> table;
+    table.reserve(kBoxCount);
     ByteReader in(head);
     in.Skip(kConfigTableOffset);
     BoxParams box;

@@ -1,6 +1,7 @@
 // info FILE: a readable summary of a test data file or a configuration file.
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 
 #include "cli_command.h"
 #include "file_checks.h"
@@ -11,14 +12,34 @@
 namespace zt::cli {
 namespace {
 
-// The label in a column of 15; the stream takes Latin-1 text and characters as they are,
-// where a C string would be decoded into a string of its own first.
+// The blanks that fill a column of `width` after `used` characters. The stream takes
+// Latin-1 text and characters as they are, where a C string or a number would become a
+// string of its own first.
+QLatin1StringView Blanks(qsizetype width, qsizetype used) {
+    return QLatin1StringView("               ").first(std::clamp<qsizetype>(width - used, 0, 15));
+}
+
+// The decimal digits of n in `room`.
+QLatin1StringView Digits(std::array<char, 8>& room, int n) {
+    const char* end = std::to_chars(room.data(), room.data() + room.size(), n).ptr;
+    return QLatin1StringView(room.data(), end);
+}
+
+// The label in a column of 15.
 void Line(QTextStream& out, const char* label, const QString& value) {
-    constexpr qsizetype kColumn = 15;
     const QLatin1StringView text(label);
-    out << text
-        << QLatin1StringView("               ").first(std::max<qsizetype>(0, kColumn - text.size()))
-        << value << '\n';
+    out << text << Blanks(15, text.size()) << value << '\n';
+}
+
+// "  6  1-10    1.5": the box right-aligned in 3 columns, its points left-aligned in 6.
+void TableRow(QTextStream& out, int box, const StoredBox& stored) {
+    std::array<char, 8> boxRoom, firstRoom, lastRoom;
+    const QLatin1StringView number = Digits(boxRoom, box);
+    const QLatin1StringView first = Digits(firstRoom, stored.firstPoint + 1);
+    const QLatin1StringView last = Digits(lastRoom, stored.lastPoint + 1);
+    const QLatin1StringView gap("  ");
+    out << Blanks(3, number.size()) << number << gap << first << '-' << last
+        << Blanks(6, first.size() + 1 + last.size()) << gap << stored.scale << '\n';
 }
 
 void PrintTest(const TestSummary& test, QTextStream& out) {
@@ -61,15 +82,8 @@ void PrintConfig(const ConfigSummary& config, QTextStream& out) {
              .arg(BoxNumbers(config.boxMask)));
     // The table as the file holds it, also when the program would not use it.
     out << QLatin1StringView("box  points  scale\n");
-    for (size_t i = 0; i < config.table.size(); ++i) {
-        const StoredBox& box = config.table[i];
-        // Whole numbers in their columns, on the stack; the scale as the stream writes it.
-        char points[24];
-        std::snprintf(points, sizeof points, "%d-%d", box.firstPoint + 1, box.lastPoint + 1);
-        char row[48];
-        std::snprintf(row, sizeof row, "%3zu  %-6s  ", i + 1, points);
-        out << QLatin1StringView(row) << box.scale << '\n';
-    }
+    for (size_t i = 0; i < config.table.size(); ++i)
+        TableRow(out, static_cast<int>(i) + 1, config.table[i]);
 }
 
 void DeclareInfo(QCommandLineParser&) {}
