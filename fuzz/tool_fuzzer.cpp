@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "model/config_file.h"
 #include "model/file_io.h"
-#include "model/test_file.h"
+#include "model/test_header.h"
 
 namespace zt {
 namespace {
@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool asTest = checked.out.contains(QLatin1String("valid test data file"));
     const bool infoSaysTest = informed.out.contains(QLatin1String("test data file"));
     if (asTest || !infoSaysTest) {
-        AppContext test;
-        const bool opens = ReadTestHeader(test, buffer) == TestFileStatus::Ok;
+        // The header judgement ReadTestHeader opens a file by, without a state to fill.
+        TestHeader header;
+        const bool opens = ParseTestHeader(buffer, header) == HeaderCheck::Ok;
         if (asTest) ZT_FUZZ_CHECK(opens);
         if (opens) ZT_FUZZ_CHECK(infoSaysTest);
     }
