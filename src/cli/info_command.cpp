@@ -31,7 +31,9 @@ void Line(QTextStream& out, const char* label, const QString& value) {
     out << text << Blanks(15, text.size()) << value << '\n';
 }
 
-// "  6  1-10    1.5": the box right-aligned in 3 columns, its points left-aligned in 6.
+// "  6  1-10    1.5": the box right-aligned in 3 columns, its points left-aligned in 6,
+// the scale in the six significant digits a stream gives a float, without the stream's
+// locale lookups.
 void TableRow(QTextStream& out, int box, const StoredBox& stored) {
     std::array<char, 8> boxRoom, firstRoom, lastRoom;
     const QLatin1StringView number = Digits(boxRoom, box);
@@ -39,7 +41,8 @@ void TableRow(QTextStream& out, int box, const StoredBox& stored) {
     const QLatin1StringView last = Digits(lastRoom, stored.lastPoint + 1);
     const QLatin1StringView gap("  ");
     out << Blanks(3, number.size()) << number << gap << first << '-' << last
-        << Blanks(6, first.size() + 1 + last.size()) << gap << stored.scale << '\n';
+        << Blanks(6, first.size() + 1 + last.size()) << gap
+        << QString::number(double{stored.scale}, 'g', 6) << '\n';
 }
 
 void PrintTest(const TestSummary& test, QTextStream& out) {
