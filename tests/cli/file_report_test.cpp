@@ -78,6 +78,9 @@ TEST_F(FileReportTest, ThePathIsJudgedAsItsBytesInMemory) {
     const Case cases[] = {
         {"test file", [&] { return testBytes; }, kExitOk},
         {"configuration file", [&] { return configBytes; }, kExitOk},
+        // Longer than the head the path form reads: the memory form is given all of it.
+        {"configuration file with bytes behind it",
+         [&] { return configBytes + QByteArray(20000, 'x'); }, kExitOk},
         {"foreign text", [] { return QByteArray("a note, not a file of this program\n"); },
          kExitProblems},
         {"damaged count",
