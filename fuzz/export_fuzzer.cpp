@@ -5,10 +5,10 @@
 // CSV export, ZT_FUZZ_EXPORT_WORKBOOK for the workbook.
 //
 // The workbook's content (every sheet's head and every stored sample's row on it, each
-// row as long as its head) is made for every input; the whole export, which zips the
-// workbook through temporary files, starts its worker threads and reads the zip back,
-// costs a hundred times more and runs for one input in sixteen, picked by a hash of the
-// whole input: any mutation may pick it again, the same input always does the same.
+// row as long as its head, through the export's own FillSheets) is made for every input;
+// the whole export, which zips the workbook through temporary files and reads the zip
+// back, costs a hundred times more and runs for one input in sixteen, picked by a hash of
+// the whole input: any mutation may pick it again, the same input always does the same.
 //
 // The text and CSV exports run on the calling thread, or (a bit of the first byte) on two
 // workers, so that the hand-over between threads is fuzzed too without starting the
@@ -28,10 +28,9 @@
 #elif defined(ZT_FUZZ_EXPORT_CSV)
 #include "export/csv_export.h"
 #elif defined(ZT_FUZZ_EXPORT_WORKBOOK)
-#include "export/export_file.h"
-#include "export/stored_samples.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
+#include "export/workbook_sheets.h"
 #else
 #error "choose the export: ZT_FUZZ_EXPORT_TEXT, ZT_FUZZ_EXPORT_CSV or ZT_FUZZ_EXPORT_WORKBOOK"
 #endif
@@ -58,27 +57,43 @@ QString Export(const AppContext& ctx, DisplayModeCode mode, int workers, ExportS
 }
 
 #if defined(ZT_FUZZ_EXPORT_WORKBOOK)
-// The sheets' rows of every stored sample, each as long as the head of its sheet.
-void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
-    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    std::vector<qsizetype> widths;
-    for (size_t i = 0; i < n; ++i) {
-        const int box = WorkingBox(ctx, static_cast<int>(i));
-        widths.push_back(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode).size());
+// Takes the sheets as the workbook would, and holds them to their shape: one sheet per
+// working box, each row as long as its sheet's head, the rows of a sheet in order, one
+// per stored sample.
+class SheetShapes final : public WorkbookSink {
+  public:
+    bool AddSheet(const QString&, bool) override {
+        sheets_.push_back({});
+        return true;
     }
-    const StatusSink silent;
-    ProgressReporter progress(silent, ctx.SampleCount);
-    const auto rows = [&](int, int, const std::vector<SampleBlock>& blocks) {
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            const int box = WorkingBox(ctx, static_cast<int>(k % n));
-            const WorkbookRow row = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k],
-                                             mode, ctx.DotString);
-            ZT_FUZZ_CHECK(static_cast<qsizetype>(row.size()) == widths[k % n]);
-        }
-        return ExportStatus::Ok;
+    bool WriteRow(size_t sheet, int row, const WorkbookRow& cells) override {
+        ZT_FUZZ_CHECK(sheet < sheets_.size());
+        Sheet& s = sheets_[sheet];
+        ZT_FUZZ_CHECK(row == s.rows++);
+        if (row == 0) s.width = cells.size();
+        ZT_FUZZ_CHECK(cells.size() == s.width);
+        return true;
+    }
+    void CheckComplete(const AppContext& ctx) const {
+        ZT_FUZZ_CHECK(sheets_.size() == static_cast<size_t>(ctx.WorkingBoxCount));
+        for (const Sheet& s : sheets_)
+            ZT_FUZZ_CHECK(s.rows == ctx.SampleCount + 1);
+    }
+
+  private:
+    struct Sheet {
+        size_t width = 0;
+        int rows = 0;
     };
+    std::vector<Sheet> sheets_;
+};
+
+// The workbook's sheets as the export makes them, without the file.
+void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
+    SheetShapes shapes;
     // Adopt has read the last sample: every run is in the file.
-    ZT_FUZZ_CHECK(ForEachStoredRun(ctx, rows, progress) == ExportStatus::Ok);
+    ZT_FUZZ_CHECK(FillSheets(ctx, shapes, mode) == ExportStatus::Ok);
+    shapes.CheckComplete(ctx);
 }
 #endif
 

@@ -1,10 +1,9 @@
 // Any bytes as a test data file: the header reader, the sample and note readers and a
 // delete on the copy must refuse what does not add up, never read outside the file, and
 // for a file they accept keep every stored byte of every sample that is not deleted.
-// The readers work on the input in memory (a QBuffer); the delete, which reads the header
-// again by its path, gets the input as a file, so that the path's reader is held to the
-// buffer's result; only an accepted file, which the delete and the header rewrite
-// replace, goes to the scratch folder.
+// Everything works in memory: the readers and the writers' cores (the delete, the header
+// rewrite) on QBuffers. Their path forms probe and open the file, then run the same
+// cores; the model tests hold them to each other byte for byte.
 
 #include <QBuffer>
 
@@ -18,7 +17,6 @@
 namespace zt {
 namespace {
 
-using fuzz::ReadWhole;
 using fuzz::SameBits;
 using fuzz::TableBytes;
 
@@ -55,20 +53,24 @@ void CheckSamples(AppContext& ctx, QIODevice& file, const QByteArray& input) {
 
 // Deleting sample k of an accepted file gives a file that is accepted again, with the
 // same header values, one sample less, and the other samples' bytes unchanged.
-void CheckDelete(const AppContext& read, const QString& path, const QByteArray& input, int k) {
+void CheckDelete(const AppContext& read, QIODevice& file, const QByteArray& input, int k) {
     AppContext ctx;
-    const bool deleted = DeleteSample(ctx, path, k);
+    QByteArray out;
+    QBuffer shortened(&out);
+    shortened.open(QIODevice::WriteOnly);
+    const bool deleted = DeleteSample(ctx, file, k, shortened);
     const int n = read.WorkingBoxCount;
     const int count = read.SampleCount;
     if (k < 1 || k > count) {
-        ZT_FUZZ_CHECK(!deleted && ReadWhole(path) == input);
+        ZT_FUZZ_CHECK(!deleted && out.isEmpty());
         return;
     }
     ZT_FUZZ_CHECK(deleted);
     ZT_FUZZ_CHECK(ctx.SampleCount == count - 1);
-    const QByteArray out = ReadWhole(path);
+    shortened.close();
+    shortened.open(QIODevice::ReadOnly);
     AppContext again;
-    ZT_FUZZ_CHECK(ReadTestHeader(again, path) == TestFileStatus::Ok);
+    ZT_FUZZ_CHECK(ReadTestHeader(again, shortened) == TestFileStatus::Ok);
     ZT_FUZZ_CHECK(again.SampleCount == count - 1 && again.WorkingBoxCount == n);
     ZT_FUZZ_CHECK(again.BoxMask == read.BoxMask && again.HeaderWord == read.HeaderWord);
     ZT_FUZZ_CHECK(again.HeaderText == read.HeaderText);
@@ -83,8 +85,13 @@ void CheckDelete(const AppContext& read, const QString& path, const QByteArray& 
     ZT_FUZZ_CHECK(out.mid(start) == kept);
 
     // A header rewrite of the shortened file keeps every sample where it is.
-    ZT_FUZZ_CHECK(CreateTestHeader(again, path));
-    ZT_FUZZ_CHECK(ReadWhole(path).mid(start) == kept);
+    QByteArray rewritten;
+    QBuffer rewrite(&rewritten);
+    rewrite.open(QIODevice::WriteOnly);
+    ZT_FUZZ_CHECK(CreateTestHeader(again, shortened, rewrite));
+    ZT_FUZZ_CHECK(rewritten.mid(start) == kept);
+    // The header written from what was read back is the header that was read.
+    ZT_FUZZ_CHECK(rewritten == out);
 }
 
 }  // namespace
@@ -92,38 +99,40 @@ void CheckDelete(const AppContext& read, const QString& path, const QByteArray& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
-    QByteArray input = fuzz::InputBytes(data, size);
+    // libFuzzer's own copy of the input, not one more: it is sized to the input, so ASan
+    // still sees any read beyond it, and the buffer only reads.
+    QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&input);
     buffer.open(QIODevice::ReadOnly);
 
     TestHeader parsed;
     const HeaderCheck check = ParseTestHeader(buffer, parsed);
     AppContext ctx;
-    ctx.DataFolder = fuzz::ScratchFolder();
     const TestFileStatus status = ReadTestHeader(ctx, buffer);
     ZT_FUZZ_CHECK((check == HeaderCheck::Ok) == (status == TestFileStatus::Ok));
     ZT_FUZZ_CHECK((check == HeaderCheck::NoData) == (status == TestFileStatus::NoData));
     ZT_FUZZ_CHECK(ctx.WorkingBoxCount >= 0 && ctx.WorkingBoxCount <= kBoxCount);
     ZT_FUZZ_CHECK(ctx.SampleCount >= 0);
+    const int16_t storedCount = size >= 69 ? static_cast<int16_t>(data[67] | data[68] << 8) : 0;
+    ZT_FUZZ_CHECK(ReadSampleCount(buffer) == storedCount);
 
     if (status != TestFileStatus::Ok) {
-        // Read by its path, the file leaves what the buffer left, and nothing may change it.
-        const QString path = fuzz::MemoryFile(input);
-        if (size >= 69)
-            ZT_FUZZ_CHECK(ReadSampleCount(path) == static_cast<int16_t>(data[67] | data[68] << 8));
+        // The delete refuses it, writes nothing and leaves what the header read left.
         AppContext del;
-        ZT_FUZZ_CHECK(!DeleteSample(del, path, 1));
+        QByteArray out;
+        QBuffer target(&out);
+        target.open(QIODevice::WriteOnly);
+        ZT_FUZZ_CHECK(!DeleteSample(del, buffer, 1, target) && out.isEmpty());
         ZT_FUZZ_CHECK(del.WorkingBoxCount == ctx.WorkingBoxCount && del.BoxMask == ctx.BoxMask);
         ZT_FUZZ_CHECK(del.SampleCount == ctx.SampleCount);
-        ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
         return 0;
     }
+    ZT_FUZZ_CHECK(ctx.SampleCount == storedCount);
     ZT_FUZZ_CHECK(BuildWorkingList(ctx) == ctx.WorkingBoxCount);
     CheckSamples(ctx, buffer, input);
     // Which sample goes follows from the input, so that first, middle and last all occur.
     const int k = ctx.SampleCount > 0 ? 1 + static_cast<int>(size % ctx.SampleCount) : 1;
-    const QString path = fuzz::InputFile("input.TST", input);
-    ZT_FUZZ_CHECK(ReadSampleCount(path) == ctx.SampleCount);
-    CheckDelete(ctx, path, input, k);
+    CheckDelete(ctx, buffer, input, k);
     return 0;
 }

@@ -10,4 +10,8 @@ int ExportWorkerCount(int asked) {
     return std::clamp(offered, 1, kMaxExportWorkers);
 }
 
+int WorkersForRuns(int asked, int sampleCount) {
+    return std::clamp(StoredRunCount(sampleCount), 1, ExportWorkerCount(asked));
+}
+
 }  // namespace zt

@@ -26,6 +26,14 @@ inline constexpr int kMaxExportWorkers = 8;
 // The workers to use for `asked` (0: let the export choose); at least one.
 [[nodiscard]] int ExportWorkerCount(int asked);
 
+// The runs of kSampleRun samples that cover `sampleCount` stored samples.
+[[nodiscard]] constexpr int StoredRunCount(int sampleCount) {
+    return (sampleCount + kSampleRun - 1) / kSampleRun;
+}
+// ExportWorkerCount(asked), but no more workers than there are runs to make: a test of
+// one run is made on the calling thread, without starting a thread for it.
+[[nodiscard]] int WorkersForRuns(int asked, int sampleCount);
+
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
 // the order of the runs. make(maker, first, count, blocks, made) fills `made` from the
@@ -54,7 +62,7 @@ class ParallelRuns {
         bool ready = false;
     };
 
-    [[nodiscard]] int RunCount() const { return (ctx_.SampleCount + kSampleRun - 1) / kSampleRun; }
+    [[nodiscard]] int RunCount() const { return StoredRunCount(ctx_.SampleCount); }
     [[nodiscard]] int FirstOf(int run) const { return 1 + run * kSampleRun; }
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,14 @@
 namespace zt {
 namespace {
 
-constexpr int kChunk = 1 << 16;
+// Inflated a piece at a time, small enough that neither the piece nor the reader's
+// decoded text of it (twice its size) crosses malloc's threshold for a mapping of its
+// own: a fresh mapping costs its page faults, and its unmapping a flush of every
+// thread's view of memory.
+constexpr int kChunk = 1 << 14;
+// A reader of its own pays for its thread only past this much XML; a workbook of a few
+// samples is read on the calling thread.
+constexpr ZPOS64_T kBytesPerReader = ZPOS64_T{4} << 20;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -68,8 +76,8 @@ bool HoldsNumber(QStringView attribute) {
 // that strict readers refuse.
 class XmlCompleteness {
   public:
-    void Add(const char* data, int n) {
-        reader_.addData(QByteArray(data, n));
+    void Add(const QByteArray& piece) {
+        reader_.addData(piece);
         while (!reader_.atEnd() && !broken_)
             Follow(reader_.readNext());
         if (reader_.error() != QXmlStreamReader::PrematureEndOfDocumentError && reader_.hasError())
@@ -81,17 +89,21 @@ class XmlCompleteness {
   private:
     void Follow(QXmlStreamReader::TokenType token) {
         switch (token) {
-            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::StartElement: {
                 ++depth_;
-                for (const QXmlStreamAttribute& a : reader_.attributes())
+                // Const: walking a copy that shares the reader's list must not detach
+                // it, which copied every element's attributes.
+                const QXmlStreamAttributes attributes = reader_.attributes();
+                for (const QXmlStreamAttribute& a : attributes)
                     if (HoldsNumber(a.name()) && !IsNumberText(a.value())) broken_ = true;
                 if (reader_.name() == u"c") {
-                    const QStringView type = reader_.attributes().value(QStringLiteral("t"));
+                    const QStringView type = attributes.value(QStringLiteral("t"));
                     numberCell_ = type.isEmpty() || type == u"n";
                 }
                 inNumber_ = numberCell_ && reader_.name() == u"v";
-                value_.clear();
+                value_.resize(0);  // keeps its room for the next value
                 break;
+            }
             case QXmlStreamReader::Characters:
                 if (inNumber_) value_ += reader_.text();
                 break;
@@ -119,11 +131,15 @@ class XmlCompleteness {
 bool MemberReadsBack(unzFile zip, bool xml) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     XmlCompleteness document;
-    std::array<char, kChunk> buffer{};
     int n = 0;
-    while ((n = unzReadCurrentFile(zip, buffer.data(), kChunk)) > 0) {
+    for (;;) {
+        // A piece of its own each time: the reader keeps the last one it was given.
+        QByteArray piece(kChunk, Qt::Uninitialized);
+        n = unzReadCurrentFile(zip, piece.data(), kChunk);
+        if (n <= 0) break;
         if (!xml) continue;
-        document.Add(buffer.data(), n);
+        piece.resize(n);
+        document.Add(piece);
         if (document.Broken()) break;
     }
     // Closing checks the CRC of all that was inflated.
@@ -131,19 +147,32 @@ bool MemberReadsBack(unzFile zip, bool xml) {
     return inflated && (!xml || document.Complete());
 }
 
-// The names of the workbook's members, in the order of the archive; false when the
-// archive cannot be listed.
-bool MemberNames(const QByteArray& path, std::vector<QByteArray>& names) {
+// A member of the archive: where its entry is, so that a reader goes straight to it, and
+// how much it inflates to by its entry.
+struct Member {
+    unz64_file_pos place{};
+    bool xml = false;
+    ZPOS64_T size = 0;
+};
+
+// The workbook's members, in the order of the archive; false when the archive cannot be
+// listed.
+bool ListMembers(const QByteArray& path, std::vector<Member>& members) {
     unzFile zip = unzOpen64(path.constData());
     if (!zip) return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
     while (ok) {
         std::array<char, 512> name{};
         unz_file_info64 info{};
+        Member member;
         ok = unzGetCurrentFileInfo64(zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr,
-                                     0) == UNZ_OK;
+                                     0) == UNZ_OK &&
+             unzGetFilePos64(zip, &member.place) == UNZ_OK;
         if (!ok) break;
-        names.emplace_back(name.data());
+        const std::string_view named(name.data());
+        member.xml = named.ends_with(".xml") || named.ends_with(".rels");
+        member.size = info.uncompressed_size;
+        members.push_back(member);
         const int next = unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
         ok = next == UNZ_OK;
@@ -152,12 +181,23 @@ bool MemberNames(const QByteArray& path, std::vector<QByteArray>& names) {
     return ok;
 }
 
+// The readers worth starting: one per kBytesPerReader of inflated data, at least one, no
+// more than the members or the export's workers.
+size_t ReaderCount(const std::vector<Member>& members) {
+    ZPOS64_T bytes = 0;
+    for (const Member& m : members)
+        bytes += m.size;
+    const size_t most = std::min(members.size(), static_cast<size_t>(ExportWorkerCount(0)));
+    return std::clamp(static_cast<size_t>(bytes / kBytesPerReader), size_t{1},
+                      std::max<size_t>(most, 1));
+}
+
 }  // namespace
 
 bool WorkbookReadsBack(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
-    std::vector<QByteArray> names;
-    if (!MemberNames(file, names)) return false;
+    std::vector<Member> members;
+    if (!ListMembers(file, members)) return false;
     // Each sheet of a large workbook takes a second or more to inflate and parse: the
     // members are read back side by side, each reader with the archive open on its own.
     std::atomic<size_t> next{0};
@@ -165,16 +205,19 @@ bool WorkbookReadsBack(const QString& path) {
     const auto readMembers = [&] {
         unzFile zip = unzOpen64(file.constData());
         if (!zip) ok = false;
-        for (size_t i = next++; ok && i < names.size(); i = next++) {
-            const QByteArray& member = names[i];
-            if (unzLocateFile(zip, member.constData(), 1) != UNZ_OK ||
-                !MemberReadsBack(zip, member.endsWith(".xml") || member.endsWith(".rels")))
+        for (size_t i = next++; ok && i < members.size(); i = next++) {
+            const Member& member = members[i];
+            if (unzGoToFilePos64(zip, &member.place) != UNZ_OK || !MemberReadsBack(zip, member.xml))
                 ok = false;
         }
         if (zip) unzClose(zip);
     };
+    const size_t count = ReaderCount(members);
+    if (count == 1) {
+        readMembers();
+        return ok;
+    }
     std::vector<std::thread> readers;
-    const size_t count = std::min(names.size(), static_cast<size_t>(ExportWorkerCount(0)));
     for (size_t i = 0; i < count; ++i)
         readers.emplace_back(readMembers);
     for (std::thread& r : readers)

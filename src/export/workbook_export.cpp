@@ -13,9 +13,9 @@
 
 #include "export_file.h"
 #include "leftover_parts.h"
-#include "parallel_runs.h"
 #include "workbook_check.h"
 #include "workbook_rows.h"
+#include "workbook_sheets.h"
 
 namespace zt {
 namespace {
@@ -141,32 +141,6 @@ class ColumnFormats {
     std::vector<Last> last_;
 };
 
-bool WriteRow(lxw_worksheet* sheet, lxw_row_t row, const WorkbookRow& cells,
-              ColumnFormats& formats) {
-    for (size_t c = 0; c < cells.size(); ++c) {
-        const WorkbookCell& cell = cells[c];
-        const auto col = static_cast<lxw_col_t>(c);
-        lxw_error written = LXW_NO_ERROR;
-        if (cell.IsNumber()) {
-            lxw_format* format = formats.For(c, cell.format);
-            if (!format) return false;
-            written = worksheet_write_number(sheet, row, col, cell.number, format);
-        } else if (!cell.text.isEmpty()) {  // an empty cell is not written at all
-            written =
-                worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), nullptr);
-        }
-        if (written != LXW_NO_ERROR) return false;
-    }
-    return true;
-}
-
-WorkbookRow TextRow(const QStringList& texts) {
-    WorkbookRow row;
-    for (const QString& t : texts)
-        row.push_back(WorkbookCell::Text(t));
-    return row;
-}
-
 bool SetWidths(lxw_worksheet* sheet, bool rosettes) {
     bool ok = worksheet_set_column(sheet, 0, 0, kTimeWidth, nullptr) == LXW_NO_ERROR;
     const lxw_col_t firstValue = rosettes ? 1 : 2;
@@ -176,10 +150,44 @@ bool SetWidths(lxw_worksheet* sheet, bool rosettes) {
                      LXW_NO_ERROR;
 }
 
-// The rows of a run of samples, sample after sample, each sample's in the order of the
-// sheets: made by the workers, written by the calling thread.
-using RunRows = std::vector<WorkbookRow>;
-struct RowMaker {};  // the rows need nothing a worker would keep
+// The sheets as libxlsxwriter's worksheets: number cells with their formats, text cells
+// in UTF-8, empty cells not written at all.
+class WorksheetSink final : public WorkbookSink {
+  public:
+    explicit WorksheetSink(lxw_workbook* book) : book_(book), formats_(book), columns_(formats_) {}
+
+    bool AddSheet(const QString& name, bool rosettes) override {
+        lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
+        if (!sheet || !SetWidths(sheet, rosettes)) return false;
+        sheets_.push_back(sheet);
+        return true;
+    }
+
+    bool WriteRow(size_t sheet, int row, const WorkbookRow& cells) override {
+        if (sheet >= sheets_.size()) return false;
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (!WriteCell(sheets_[sheet], static_cast<lxw_row_t>(row), c, cells[c])) return false;
+        return true;
+    }
+
+  private:
+    bool WriteCell(lxw_worksheet* sheet, lxw_row_t row, size_t c, const WorkbookCell& cell) {
+        const auto col = static_cast<lxw_col_t>(c);
+        if (cell.IsNumber()) {
+            lxw_format* format = columns_.For(c, cell.format);
+            return format &&
+                   worksheet_write_number(sheet, row, col, cell.number, format) == LXW_NO_ERROR;
+        }
+        if (cell.text.isEmpty()) return true;
+        return worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), nullptr) ==
+               LXW_NO_ERROR;
+    }
+
+    lxw_workbook* book_;
+    NumberFormats formats_;
+    ColumnFormats columns_;
+    std::vector<lxw_worksheet*> sheets_;
+};
 
 ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayModeCode mode,
                           const StatusSink& status) {
@@ -190,43 +198,8 @@ ExportStatus FillWorkbook(const AppContext& ctx, lxw_workbook* book, DisplayMode
         static_cast<time_t>(QFileInfo(ctx.TestFileName).lastModified().toSecsSinceEpoch());
     if (workbook_set_properties(book, &properties) != LXW_NO_ERROR)
         return ExportStatus::WriteFailed;
-    const bool rosettes = mode == DisplayModeCode::Rosettes;
-    NumberFormats formats(book);
-    ColumnFormats heads(formats);
-    std::vector<lxw_worksheet*> sheets;
-    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-        const int box = WorkingBox(ctx, i);
-        lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(box).toUtf8().constData());
-        if (!sheet || !SetWidths(sheet, rosettes) ||
-            !WriteRow(sheet, 0,
-                      TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode)), heads))
-            return ExportStatus::WriteFailed;
-        sheets.push_back(sheet);
-    }
-    // Rows go out in order within each sheet, which is all the constant-memory writer
-    // asks for: every sample is read once and lands in all sheets. The cells are made
-    // on worker threads; the writer takes them on this one.
-    ColumnFormats columns(formats);
-    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    const auto make = [&](RowMaker&, int, int, const std::vector<SampleBlock>& blocks,
-                          RunRows& rows) {
-        rows.resize(blocks.size());
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            const int box = WorkingBox(ctx, static_cast<int>(k % n));
-            rows[k] = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k], mode,
-                               ctx.DotString);
-        }
-        return ExportStatus::Ok;
-    };
-    const auto take = [&](int first, int, RunRows& rows) {
-        for (size_t k = 0; k < rows.size(); ++k)
-            if (!WriteRow(sheets[k % n], static_cast<lxw_row_t>(first + k / n), rows[k], columns))
-                return ExportStatus::WriteFailed;
-        return ExportStatus::Ok;
-    };
-    ProgressReporter progress(status, ctx.SampleCount);
-    ParallelRuns<RowMaker, RunRows> runs(ctx, ExportWorkerCount(0));
-    return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
+    WorksheetSink sink(book);
+    return FillSheets(ctx, sink, mode, status);
 }
 
 }  // namespace

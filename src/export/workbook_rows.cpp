@@ -1,6 +1,8 @@
 #include "workbook_rows.h"
 
 #include <QCoreApplication>
+#include <array>
+#include <charconv>
 
 #include "compute/date_format.h"
 #include "compute/point_values.h"
@@ -14,9 +16,19 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("zt", text);
 }
 
-// A number as the old sheets headed their columns: with one leading blank.
-QString Spaced(int v) {
-    return u' ' + QString::number(v);
+// " 3- 5" for box number 2, point 4: each number with one leading blank, as the old
+// sheets headed their columns. Made in one piece: a sheet has up to 128 of them.
+QString PointHead(int box, int point) {
+    std::array<char, 12> digits{};
+    QString head;
+    head.reserve(9);
+    for (const int v : {box + 1, point + 1}) {
+        if (!head.isEmpty()) head += u'-';
+        head += u' ';
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
+        head += QLatin1StringView(digits.data(), end);
+    }
+    return head;
 }
 
 }  // namespace
@@ -37,24 +49,33 @@ QString SheetName(int box) {
 
 std::vector<int> ListedPoints(const BoxParams& params) {
     std::vector<int> points;
-    for (int p = std::max<int>(0, params.FirstPoint); p <= params.LastPoint && p < kBoxPoints; ++p)
+    const int first = std::max<int>(0, params.FirstPoint);
+    const int last = std::min<int>(params.LastPoint, kBoxPoints - 1);
+    points.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
+    for (int p = first; p <= last; ++p)
         if (params.DisplaySwitch[static_cast<size_t>(p)] == 0) points.push_back(p);
     return points;
 }
 
 QStringList PointSheetHead(int box, const BoxParams& params) {
-    QStringList head{Tr("采样时间"), Tr("试验状态")};
-    for (const int p : ListedPoints(params))
-        head.append(Spaced(box + 1) + u'-' + Spaced(p + 1));
+    const std::vector<int> points = ListedPoints(params);
+    QStringList head;
+    head.reserve(static_cast<qsizetype>(2 + points.size()));
+    head << Tr("采样时间") << Tr("试验状态");
+    for (const int p : points)
+        head.append(PointHead(box, p));
     return head;
 }
 
 WorkbookRow PointSheetRow(const BoxParams& params, const SampleBlock& block, DisplayModeCode mode,
                           const QString& dotString) {
-    WorkbookRow row{
-        DateCell(block.SampleTime, QStringLiteral("yyyy/m/d hh:mm:ss"), DatePattern::Slashed),
-        WorkbookCell::Text(StoredNoteText(block.SampleNote))};
-    for (const int p : ListedPoints(params)) {
+    const std::vector<int> points = ListedPoints(params);
+    WorkbookRow row;
+    row.reserve(2 + points.size());
+    row.push_back(
+        DateCell(block.SampleTime, QStringLiteral("yyyy/m/d hh:mm:ss"), DatePattern::Slashed));
+    row.push_back(WorkbookCell::Text(StoredNoteText(block.SampleNote)));
+    for (const int p : points) {
         const PointText text = MakePointText(params, block, p, mode, dotString);
         if (text.State != PointState::Value) {
             row.push_back(WorkbookCell::Text(text.ExportText()));

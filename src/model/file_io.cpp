@@ -11,7 +11,7 @@ namespace {
 
 constexpr qint64 kCopyChunk = 4 << 20;
 
-bool CopyByReading(QFile& source, qint64 offset, qint64 length, QFileDevice& target) {
+bool CopyByReading(QIODevice& source, qint64 offset, qint64 length, QIODevice& target) {
     if (!source.seek(offset)) return false;
     QByteArray chunk(static_cast<qsizetype>(std::min(length, kCopyChunk)), '\0');
     while (length > 0) {
@@ -23,6 +23,35 @@ bool CopyByReading(QFile& source, qint64 offset, qint64 length, QFileDevice& tar
         }
         if (target.write(chunk.constData(), got) != got) return false;
         length -= got;
+    }
+    return true;
+}
+
+// Copies between the descriptors of two open files, falling back to reading and writing
+// where the kernel cannot.
+bool CopyBetweenFiles(QFileDevice& source, qint64 offset, qint64 length, QFileDevice& target) {
+    const int in = source.handle();
+    const int out = target.handle();
+    if (!target.flush()) return false;
+    loff_t from = offset;
+    qint64 left = length;
+    while (left > 0) {
+        const ssize_t n = ::copy_file_range(in, &from, out, nullptr, static_cast<size_t>(left), 0);
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (n == 0) {  // the source ended early
+            errno = EIO;
+            return false;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        // Not between these two files (another file system, an old kernel): read and
+        // write on from where the kernel stopped.
+        const off_t at = ::lseek(out, 0, SEEK_CUR);
+        return at >= 0 && target.seek(at) && CopyByReading(source, from, left, target);
     }
     return true;
 }
@@ -56,32 +85,13 @@ bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes) {
     return true;
 }
 
-bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target) {
+bool CopyRange(QIODevice& source, qint64 offset, qint64 length, QIODevice& target) {
     if (length <= 0) return length == 0;
-    const int in = source.handle();
-    const int out = target.handle();
-    if (in < 0 || out < 0 || !target.flush()) return false;
-    loff_t from = offset;
-    qint64 left = length;
-    while (left > 0) {
-        const ssize_t n = ::copy_file_range(in, &from, out, nullptr, static_cast<size_t>(left), 0);
-        if (n > 0) {
-            left -= n;
-            continue;
-        }
-        if (n == 0) {  // the source ended early
-            errno = EIO;
-            return false;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-            return false;
-        // Not between these two files (another file system, an old kernel): read and
-        // write on from where the kernel stopped.
-        const off_t at = ::lseek(out, 0, SEEK_CUR);
-        return at >= 0 && target.seek(at) && CopyByReading(source, from, left, target);
-    }
-    return true;
+    auto* fromFile = qobject_cast<QFileDevice*>(&source);
+    auto* toFile = qobject_cast<QFileDevice*>(&target);
+    if (fromFile && toFile && fromFile->handle() >= 0 && toFile->handle() >= 0)
+        return CopyBetweenFiles(*fromFile, offset, length, *toFile);
+    return CopyByReading(source, offset, length, target);
 }
 
 bool SyncToDisk(QFile& file) {

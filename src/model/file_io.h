@@ -18,10 +18,11 @@ inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevic
 // Writes all of bytes at offset, straight to the descriptor, so that errno is the one of
 // the write that failed.
 [[nodiscard]] bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes);
-// Copies length bytes from offset of source to the current position of target (opened
-// unbuffered); false when the source ends early or a write fails. The kernel copies
-// where it can, so the bytes never pass through this process.
-[[nodiscard]] bool CopyRange(QFile& source, qint64 offset, qint64 length, QFileDevice& target);
+// Copies length bytes from offset of source to the current position of target (a file
+// opened unbuffered, or a buffer); false when the source ends early or a write fails.
+// Between two open files the kernel copies where it can, so the bytes never pass through
+// this process; any other device (a QBuffer) is read and written.
+[[nodiscard]] bool CopyRange(QIODevice& source, qint64 offset, qint64 length, QIODevice& target);
 // Flushes Qt's buffer and asks the kernel to put the file's data on the disk.
 [[nodiscard]] bool SyncToDisk(QFile& file);
 

@@ -63,11 +63,12 @@ TestFileStatus AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check
         boxes.BoxMask = h.BoxMask;
     }
     if (h.RecordsRead) {
+        ByteReader records(h.RecordBytes);
         for (int i = 0; i < kBoxCount; ++i) {
             BoxParams& box = boxes.BoxTable[static_cast<size_t>(i)];
             box.Status = 0;
             if ((h.BoxMask >> i) & 1u) {
-                box = h.Records[static_cast<size_t>(i)];
+                (void)ReadBoxRecord(records, box);  // every field of the record
                 // The records of the mask are the test's boxes, whatever their bytes say:
                 // every later position and rewrite depends on that.
                 box.Status = 1;
@@ -123,6 +124,16 @@ TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file, HeaderCheck* che
     return AdoptHeader(ctx, ctx, found, h);
 }
 
+namespace {
+
+// Whatever lies behind a header of that size on source, copied to the position of target.
+bool CopyBehindHeader(QIODevice& source, qint64 headerSize, QIODevice& target) {
+    const qint64 behind = source.size() - headerSize;
+    return behind <= 0 || CopyRange(source, headerSize, behind, target);
+}
+
+}  // namespace
+
 bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QString& path,
                       FileFault* fault) {
     const std::optional<QByteArray> header = BuildTestHeader(boxes, doc, doc.SampleCount);
@@ -145,18 +156,28 @@ bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QStr
     if (target.kind == PathKind::Regular) {
         QFile old;
         if (!OpenRegularFile(old, path, kReadFlags, fault)) return false;
-        const qint64 behind = old.size() - header->size();
-        if (behind > 0 && !CopyRange(old, header->size(), behind, out))
-            return WriteFault(fault, path);
+        if (!CopyBehindHeader(old, header->size(), out)) return WriteFault(fault, path);
     }
     if (out.commit()) return true;
     NoteFaultText(fault, path, FileAction::Write, out.errorString());
     return false;
 }
 
+bool CreateTestHeader(const AppContext& ctx, QIODevice& source, QIODevice& target) {
+    const std::optional<QByteArray> header = BuildTestHeader(ctx, ctx, ctx.SampleCount);
+    return header && target.write(*header) == header->size() &&
+           CopyBehindHeader(source, header->size(), target);
+}
+
 int16_t ReadSampleCount(const QString& path) {
     QFile file;
     if (!OpenRegularFile(file, path, kReadFlags, nullptr)) return 0;
+    return ReadSampleCount(file);
+}
+
+int16_t ReadSampleCount(QIODevice& file) {
+    // A buffer complains of every seek past its end; a file that short holds no count.
+    if (file.size() < kSampleCountOffset + 2) return 0;
     const QByteArray bytes = ReadAt(file, kSampleCountOffset, 2);
     if (bytes.size() != 2) return 0;
     return ByteReader(bytes).I16();
@@ -269,21 +290,43 @@ QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
     return notes;
 }
 
+namespace {
+
+// The header a delete of sample k writes, judged on the device the records are then
+// copied from (it says where they lie), with what it holds adopted as ReadTestHeader
+// adopts it. Nothing when the header is refused, k is not one of its samples, or the
+// state it leaves could not be written back.
+std::optional<QByteArray> HeaderWithoutSample(BoxSetup& boxes, TestDocument& doc, QIODevice& source,
+                                              int k) {
+    TestHeader h;
+    if (AdoptHeader(boxes, doc, ParseTestHeader(source, h), h) != TestFileStatus::Ok) return {};
+    if (k < 1 || k > doc.SampleCount) return {};
+    return BuildTestHeader(boxes, doc, static_cast<int16_t>(doc.SampleCount - 1));
+}
+
+// The records of source before and after record k, behind the header already on target.
+bool CopyAllButSample(const BoxSetup& boxes, int count, int k, QIODevice& source,
+                      QIODevice& target) {
+    const int n = boxes.WorkingBoxCount;
+    const qint64 before = SampleRecordOffset(n, k) - TestHeaderSize(n);
+    const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
+    return CopyRange(source, TestHeaderSize(n), before, target) &&
+           CopyRange(source, SampleRecordOffset(n, k + 1), after, target);
+}
+
+}  // namespace
+
 bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k,
                   FileFault* fault) {
     // The header is judged on the file the samples are then copied from: one open, and
     // the copy comes from the very file whose header said where its samples lie.
     QFile old;
-    TestHeader h;
-    if (!OpenRegularFile(old, path, kReadFlags, &h.fault)) {
-        if (fault && h.fault.kind != PathKind::Absent) *fault = h.fault;
+    FileFault opening;
+    if (!OpenRegularFile(old, path, kReadFlags, &opening)) {
+        if (fault && opening.kind != PathKind::Absent) *fault = opening;
         return false;
     }
-    if (AdoptHeader(boxes, doc, ParseTestHeader(old, h), h) != TestFileStatus::Ok) return false;
-    const int count = doc.SampleCount;
-    if (k < 1 || k > count) return false;
-    const std::optional<QByteArray> header =
-        BuildTestHeader(boxes, doc, static_cast<int16_t>(count - 1));
+    const std::optional<QByteArray> header = HeaderWithoutSample(boxes, doc, old, k);
     if (!header) return false;
 
     // The shortened file is built beside the original and renamed over it only when it
@@ -293,17 +336,21 @@ bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k
         NoteFaultText(fault, path, FileAction::Write, out.errorString());
         return false;
     }
-    const int n = boxes.WorkingBoxCount;
-    const qint64 before = SampleRecordOffset(n, k) - header->size();
-    const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
-    if (!CopyRange(old, header->size(), before, out) ||
-        !CopyRange(old, SampleRecordOffset(n, k + 1), after, out))
-        return WriteFault(fault, path);
+    if (!CopyAllButSample(boxes, doc.SampleCount, k, old, out)) return WriteFault(fault, path);
     if (!out.commit()) {
         NoteFaultText(fault, path, FileAction::Write, out.errorString());
         return false;
     }
-    doc.SampleCount = static_cast<int16_t>(count - 1);
+    doc.SampleCount = static_cast<int16_t>(doc.SampleCount - 1);
+    return true;
+}
+
+bool DeleteSample(AppContext& ctx, QIODevice& source, int k, QIODevice& target) {
+    const std::optional<QByteArray> header = HeaderWithoutSample(ctx, ctx, source, k);
+    if (!header || target.write(*header) != header->size() ||
+        !CopyAllButSample(ctx, ctx.SampleCount, k, source, target))
+        return false;
+    ctx.SampleCount = static_cast<int16_t>(ctx.SampleCount - 1);
     return true;
 }
 

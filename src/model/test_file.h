@@ -69,6 +69,8 @@ enum class TestFileStatus {
 
 // The count stored in the header; 0 when the file is missing or too short.
 [[nodiscard]] int16_t ReadSampleCount(const QString& path);
+// The same on an open file or a buffer.
+[[nodiscard]] int16_t ReadSampleCount(QIODevice& file);
 
 enum class AppendStatus {
     Ok,

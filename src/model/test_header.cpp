@@ -64,13 +64,11 @@ HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& h) {
 
     const qint64 headerSize = TestHeaderSize(h.BoxCount);
     if (h.FileSize < headerSize) return HeaderCheck::ShortHeader;
-    const QByteArray rest = ReadAt(file, kFixedHeaderSize, headerSize - kFixedHeaderSize);
-    if (rest.size() != headerSize - kFixedHeaderSize) return HeaderCheck::ShortHeader;
-    ByteReader in(rest);
-    for (int i = 0; i < kBoxCount; ++i) {
-        if ((h.BoxMask >> i) & 1u) (void)ReadBoxRecord(in, h.Records[static_cast<size_t>(i)]);
-    }
+    h.RecordBytes = ReadAt(file, kFixedHeaderSize, headerSize - kFixedHeaderSize);
+    if (h.RecordBytes.size() != headerSize - kFixedHeaderSize) return HeaderCheck::ShortHeader;
     h.RecordsRead = true;
+    ByteReader in(h.RecordBytes);
+    in.Skip(static_cast<size_t>(h.RecordBytes.size()) - 4);
     if (in.U32() != kTestEndMark) return HeaderCheck::WrongEndMark;
     if (h.FileSize < SampleRecordOffset(h.BoxCount, h.SampleCount + 1))
         return HeaderCheck::MissingSamples;

@@ -38,7 +38,10 @@ struct TestHeader {
     int16_t SampleCount = 0;
     int16_t BoxCount = 0;
     uint32_t BoxMask = 0;
-    BoxRecords Records{};  // only the boxes in BoxMask are filled
+    // With RecordsRead: the file's records of the boxes in BoxMask, in box order, and the
+    // end mark. Left packed: only a reader that adopts them unpacks them, straight into
+    // its own table, so that a parse clears and copies no table of sixteen records.
+    QByteArray RecordBytes;
     qint64 FileSize = 0;
     // How far the parse got with values that are sane to keep.
     bool FixedPartRead = false;

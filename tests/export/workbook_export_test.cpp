@@ -5,12 +5,16 @@
 #include "export/workbook_export.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "export/stored_samples.h"
 #include "export/workbook_check.h"
 #include "export/workbook_rows.h"
+#include "export/workbook_sheets.h"
 #include "export_fixture.h"
 #include "xlsx_read_back.h"
 
@@ -270,19 +274,123 @@ TEST_F(WorkbookExportTest, AFullDiskKeepsTheOldWorkbook) {
     EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
 }
 
+// Keeps the rows FillSheets hands over, sheet by sheet; refuses row `refused` of the last
+// sheet.
+class SheetRecorder final : public WorkbookSink {
+  public:
+    explicit SheetRecorder(int refused = -1) : refused_(refused) {}
+    bool AddSheet(const QString& name, bool) override {
+        names.append(name);
+        rows.emplace_back();
+        return true;
+    }
+    bool WriteRow(size_t sheet, int row, const WorkbookRow& cells) override {
+        if (sheet + 1 == rows.size() && row == refused_) return false;
+        rows[sheet].push_back({row, cells});
+        return true;
+    }
+
+    QStringList names;
+    std::vector<std::vector<std::pair<int, WorkbookRow>>> rows;
+
+  private:
+    int refused_;
+};
+
+void ExpectSameCells(const WorkbookRow& got, const WorkbookRow& wanted, int sample) {
+    ASSERT_EQ(got.size(), wanted.size()) << "sample " << sample;
+    for (size_t c = 0; c < got.size(); ++c) {
+        EXPECT_EQ(got[c].text, wanted[c].text) << "sample " << sample << ", column " << c;
+        EXPECT_EQ(got[c].format, wanted[c].format) << "sample " << sample << ", column " << c;
+        EXPECT_EQ(got[c].number, wanted[c].number) << "sample " << sample << ", column " << c;
+    }
+}
+
+TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 3});
+    // Five runs of samples: made on several workers wherever the machine has them.
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 5 * kSampleRun - 7));
+    SheetRecorder sheets;
+    ASSERT_EQ(FillSheets(ctx, sheets, Mode::Measured), ExportStatus::Ok);
+    EXPECT_EQ(sheets.names, (QStringList{SheetName(0), SheetName(3)}));
+    ASSERT_EQ(sheets.rows.size(), 2u);
+    // The rows as made one sample after another on this thread.
+    const StatusSink silent;
+    ProgressReporter progress(silent, ctx.SampleCount);
+    const auto compare = [&](int first, int count, const std::vector<SampleBlock>& blocks) {
+        for (int s = 0; s < count; ++s)
+            for (size_t i = 0; i < 2; ++i) {
+                const int box = WorkingBox(ctx, static_cast<int>(i));
+                const auto& [row, cells] = sheets.rows[i][static_cast<size_t>(first + s)];
+                EXPECT_EQ(row, first + s);
+                ExpectSameCells(
+                    cells,
+                    SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)],
+                             blocks[static_cast<size_t>(s) * 2 + i], Mode::Measured, ctx.DotString),
+                    first + s);
+            }
+        return ExportStatus::Ok;
+    };
+    for (const auto& sheet : sheets.rows) {
+        ASSERT_EQ(sheet.size(), static_cast<size_t>(ctx.SampleCount + 1));
+        EXPECT_EQ(sheet[0].first, 0);  // the head
+    }
+    EXPECT_EQ(ForEachStoredRun(ctx, compare, progress), ExportStatus::Ok);
+}
+
+TEST_F(WorkbookExportTest, ARefusedRowEndsTheSheets) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {1});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 3 * kSampleRun));
+    for (const int refused : {0, 1, 2 * kSampleRun + 5}) {
+        SheetRecorder sheets(refused);
+        EXPECT_EQ(FillSheets(ctx, sheets, Mode::Strain), ExportStatus::WriteFailed) << refused;
+        ASSERT_EQ(sheets.rows.size(), 1u);
+        // Nothing after the refused row reaches the sheet.
+        EXPECT_EQ(sheets.rows[0].size(), static_cast<size_t>(refused)) << refused;
+    }
+}
+
+// Two sheets of 200 000 numbers: megabytes of XML, which the read-back shares out among
+// readers on threads of their own.
+bool WriteLargeWorkbook(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook_options options{LXW_TRUE, nullptr, LXW_FALSE};
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    bool ok = book != nullptr;
+    for (int s = 0; ok && s < 2; ++s) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (lxw_row_t r = 0; ok && r < 20000; ++r)
+            for (lxw_col_t c = 0; ok && c < 10; ++c)
+                ok = worksheet_write_number(sheet, r, c, r + c / 8.0, nullptr) == LXW_NO_ERROR;
+    }
+    return book && workbook_close(book) == LXW_NO_ERROR && ok;
+}
+
 TEST_F(WorkbookExportTest, AWorkbookReadsBackOnlyWhenWhole) {
     AppContext ctx;
     SetUpBoxes(ctx, {0});
     ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 20));
-    ASSERT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), Mode::Strain), ExportStatus::Ok);
-    EXPECT_TRUE(WorkbookReadsBack(Path("out.xlsx")));
-    const QByteArray good = FileBytes(Path("out.xlsx"));
-    ASSERT_TRUE(WriteBytes(Path("cut.xlsx"), good.left(good.size() - 100)));
-    EXPECT_FALSE(WorkbookReadsBack(Path("cut.xlsx")));
-    QByteArray flipped = good;
-    flipped[good.indexOf("xl/worksheets/sheet1.xml") + 100] ^= 0x55;  // inside its data
-    ASSERT_TRUE(WriteBytes(Path("flipped.xlsx"), flipped));
-    EXPECT_FALSE(WorkbookReadsBack(Path("flipped.xlsx")));
+    ASSERT_EQ(ExportSpreadsheet(ctx, Path("small.xlsx"), Mode::Strain), ExportStatus::Ok);
+    ASSERT_TRUE(WriteLargeWorkbook(Path("large.xlsx")));
+    const struct {
+        const char* workbook;
+        const char* damagedMember;
+    } cases[] = {{"small.xlsx", "xl/worksheets/sheet1.xml"},
+                 {"large.xlsx", "xl/worksheets/sheet1.xml"},
+                 {"large.xlsx", "xl/worksheets/sheet2.xml"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(WorkbookReadsBack(Path(c.workbook))) << c.workbook;
+        const QByteArray good = FileBytes(Path(c.workbook));
+        ASSERT_TRUE(WriteBytes(Path("cut.xlsx"), good.left(good.size() - 100)));
+        EXPECT_FALSE(WorkbookReadsBack(Path("cut.xlsx"))) << c.workbook;
+        QByteArray flipped = good;
+        flipped[good.indexOf(c.damagedMember) + 100] ^= 0x55;  // inside its data
+        ASSERT_TRUE(WriteBytes(Path("flipped.xlsx"), flipped));
+        EXPECT_FALSE(WorkbookReadsBack(Path("flipped.xlsx")))
+            << c.workbook << ", " << c.damagedMember;
+    }
     EXPECT_FALSE(WorkbookReadsBack(Path("t.TST")));
     EXPECT_FALSE(WorkbookReadsBack(Path("none.xlsx")));
 }

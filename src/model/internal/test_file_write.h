@@ -49,4 +49,16 @@ namespace zt {
 [[nodiscard]] bool DeleteSample(AppContext& ctx, const QString& path, int k,
                                 FileFault* fault = nullptr);
 
+// The cores of the rewrites on open devices (a file or a buffer: the fuzzers work in
+// memory), which the path forms run between the file and its temporary copy. Each writes
+// to the current position of target and never writes to source.
+// The header for ctx's SampleCount, then whatever lies behind a header of its size on
+// source. False for a state the path form refuses too (nothing is written then), or when
+// target takes less than it is given.
+[[nodiscard]] bool CreateTestHeader(const AppContext& ctx, QIODevice& source, QIODevice& target);
+// The header judged on source as the path form judges it on the file (and adopted the same
+// way), then the shortened file: the header with one sample less and every record but k.
+// Nothing is written for a refused header or a k outside 1..SampleCount.
+[[nodiscard]] bool DeleteSample(AppContext& ctx, QIODevice& source, int k, QIODevice& target);
+
 }  // namespace zt

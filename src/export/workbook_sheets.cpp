@@ -1,0 +1,62 @@
+#include "workbook_sheets.h"
+
+#include <memory>
+#include <vector>
+
+#include "export_file.h"
+#include "parallel_runs.h"
+#include "workbook_rows.h"
+
+namespace zt {
+namespace {
+
+// The rows of a run of samples, sample after sample, each sample's in the order of the
+// sheets: made by the workers, handed over by the calling thread.
+using RunRows = std::vector<WorkbookRow>;
+struct RowMaker {};  // the rows need nothing a worker would keep
+
+WorkbookRow TextRow(const QStringList& texts) {
+    WorkbookRow row;
+    row.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& t : texts)
+        row.push_back(WorkbookCell::Text(t));
+    return row;
+}
+
+}  // namespace
+
+ExportStatus FillSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode,
+                        const StatusSink& status) {
+    const bool rosettes = mode == DisplayModeCode::Rosettes;
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    for (size_t i = 0; i < n; ++i) {
+        const int box = WorkingBox(ctx, static_cast<int>(i));
+        if (!sink.AddSheet(SheetName(box), rosettes) ||
+            !sink.WriteRow(i, 0,
+                           TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode))))
+            return ExportStatus::WriteFailed;
+    }
+    // Rows go out in order within each sheet, which is all the constant-memory writer
+    // asks for: every sample is read once and lands in all sheets.
+    const auto make = [&](RowMaker&, int, int, const std::vector<SampleBlock>& blocks,
+                          RunRows& rows) {
+        rows.resize(blocks.size());
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            const int box = WorkingBox(ctx, static_cast<int>(k % n));
+            rows[k] = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k], mode,
+                               ctx.DotString);
+        }
+        return ExportStatus::Ok;
+    };
+    const auto take = [&](int first, int, RunRows& rows) {
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (!sink.WriteRow(k % n, first + static_cast<int>(k / n), rows[k]))
+                return ExportStatus::WriteFailed;
+        return ExportStatus::Ok;
+    };
+    ProgressReporter progress(status, ctx.SampleCount);
+    ParallelRuns<RowMaker, RunRows> runs(ctx, WorkersForRuns(0, ctx.SampleCount));
+    return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
+}
+
+}  // namespace zt
