@@ -1,6 +1,7 @@
 // check FILE: validates a test data file or a configuration file.
 #include "cli_command.h"
 #include "file_checks.h"
+#include "file_report.h"
 
 namespace zt::cli {
 namespace {
@@ -14,19 +15,20 @@ void DeclareCheck(QCommandLineParser&) {}
 
 int RunCheck(const QCommandLineParser& parser, Streams& io) {
     const QString path = parser.positionalArguments().constFirst();
-    FileProbe probe;
-    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
-    const QStringList problems = FileProblems(path, probe);
-    if (problems.isEmpty()) {
-        io.out << path << ": valid " << KindName(probe.kind) << "\n";
-        return kExitOk;
-    }
-    for (const QString& line : problems)
-        io.err << path << ": " << line << "\n";
-    return kExitProblems;
+    const std::optional<FileReport> report = JudgeGivenFile(path, io.err);
+    return report ? PrintCheck(path, *report, io) : kExitNoFile;
 }
 
 }  // namespace
+
+int PrintCheck(const QString& path, const FileReport& report, Streams& io) {
+    if (report.problems.isEmpty()) {
+        io.out << path << ": valid " << KindName(report.probe.kind) << "\n";
+        return kExitOk;
+    }
+    PrintProblems(path, report.problems, io.err);
+    return kExitProblems;
+}
 
 const Command kCheckCommand{
     "check",

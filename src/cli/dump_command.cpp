@@ -1,7 +1,7 @@
 // dump FILE [--sample N]: the raw readings of one stored sample (the last by default).
 #include "cli_command.h"
 #include "command_line.h"
-#include "file_checks.h"
+#include "file_report.h"
 #include "model/box_table.h"
 #include "model/sample_block.h"
 #include "model/test_file.h"
@@ -41,16 +41,15 @@ int RunDump(const QCommandLineParser& parser, Streams& io) {
                               .arg(parser.value(QStringLiteral("sample"))),
                           io);
     const QString path = parser.positionalArguments().constFirst();
-    FileProbe probe;
-    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
-    if (probe.kind != FileKind::TestFile) {
+    QFile file;
+    if (!OpenGivenFile(path, file, io.err)) return kExitNoFile;
+    if (ProbeFile(file).kind != FileKind::TestFile) {
         io.err << path << ": not a test data file\n";
         return kExitProblems;
     }
     AppContext ctx;
-    if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) {
-        for (const QString& line : FileProblems(path, probe))
-            io.err << path << ": " << line << "\n";
+    if (ReadTestHeader(ctx, file) != TestFileStatus::Ok) {
+        PrintProblems(path, JudgeFile(file).problems, io.err);
         return kExitProblems;
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);
@@ -59,7 +58,7 @@ int RunDump(const QCommandLineParser& parser, Streams& io) {
                << "; the file holds " << ctx.SampleCount << "\n";
         return kExitProblems;
     }
-    if (ReadSample(ctx, path, n) != SampleReadStatus::Ok) {
+    if (ReadSample(ctx, file, n) != SampleReadStatus::Ok) {
         io.err << path << ": sample " << n << " cannot be read\n";
         return kExitProblems;
     }

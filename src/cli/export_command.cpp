@@ -9,8 +9,8 @@
 #include "export/text_export.h"
 #include "export/workbook_export.h"
 #include "export/workbook_rows.h"
-#include "file_checks.h"
 #include "file_probe.h"
+#include "file_report.h"
 #include "model/box_table.h"
 #include "model/file_kind.h"
 #include "model/test_file.h"
@@ -110,15 +110,14 @@ bool SameFile(const QString& a, const QString& b) {
 
 // The test file adopted as the browsing command adopts it; exit status on failure.
 std::optional<int> OpenTest(const ExportRequest& r, AppContext& ctx, Streams& io) {
-    FileProbe probe;
-    if (!ProbeFile(r.file, probe, io.err)) return kExitNoFile;
-    if (probe.kind != FileKind::TestFile) {
+    QFile file;
+    if (!OpenGivenFile(r.file, file, io.err)) return kExitNoFile;
+    if (ProbeFile(file).kind != FileKind::TestFile) {
         io.err << r.file << ": not a test data file\n";
         return kExitProblems;
     }
     if (ReadTestHeader(ctx, r.file) != TestFileStatus::Ok) {
-        for (const QString& line : FileProblems(r.file, probe))
-            io.err << r.file << ": " << line << "\n";
+        PrintProblems(r.file, JudgeFile(file).problems, io.err);
         return kExitProblems;
     }
     ctx.WorkingBoxCount = BuildWorkingList(ctx);

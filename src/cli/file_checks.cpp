@@ -1,6 +1,6 @@
 #include "file_checks.h"
 
-#include <QFile>
+#include <array>
 #include <bit>
 
 #include "model/box_table.h"
@@ -14,7 +14,6 @@ namespace zt::cli {
 namespace {
 
 constexpr int kMaxBlockLines = 20;
-constexpr qint64 kConfigTableOffset = 40;
 
 QString Hex(uint32_t v, int width) {
     return QStringLiteral("0x%1").arg(v, width, 16, QChar(u'0'));
@@ -28,24 +27,23 @@ QString MaskBeyondBoxes(uint32_t mask, int offset) {
 }
 
 // Values the program reads past, as old programs did, but never writes.
-QStringList ConfigFieldProblems(const ConfigFileFacts& facts) {
-    QStringList lines;
-    if (!facts.fieldsRead) return lines;
+void AppendFieldProblems(const ConfigFileFacts& facts, QStringList& lines) {
+    if (!facts.fieldsRead) return;
     if (facts.storedMask & ~kBoxMaskBits) lines.append(MaskBeyondBoxes(facts.storedMask, 36));
     if (facts.nameLength < 0 || facts.nameLength > kConfigNameMaxBytes)
         lines.append(QStringLiteral("test file name length %1 at offset 50321 is outside 0..%2")
                          .arg(facts.nameLength)
                          .arg(kConfigNameMaxBytes));
-    return lines;
 }
+
+}  // namespace
 
 QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
     switch (check) {
         case HeaderCheck::Ok:
-        case HeaderCheck::NoData:
+        case HeaderCheck::NoData:      // a test file is never empty
+        case HeaderCheck::CannotOpen:  // judged on the device it was probed on
             return {};
-        case HeaderCheck::CannotOpen:
-            return QStringLiteral("the file cannot be opened again as a regular file");
         case HeaderCheck::WrongMarker:
             return QStringLiteral("no marker \"88888888\" at offset 20");
         case HeaderCheck::ShortFixedPart:
@@ -86,19 +84,25 @@ QString HeaderProblem(HeaderCheck check, const FileProbe& p) {
     return {};
 }
 
+QString KindProblem(const FileProbe& probe) {
+    return probe.kind == FileKind::Empty
+               ? QStringLiteral("the file is empty")
+               : QStringLiteral("not a file of this program: no marker \"88888888\" at offset 20");
+}
+
 // Every block names its box; a block of another box means the records have slipped.
-QStringList BlockProblems(const QString& path, const TestHeader& h) {
+QStringList BlockProblems(QIODevice& file, const AppContext& test) {
     QStringList lines;
-    QFile file(path);
-    if (!file.open(kReadFlags)) return {QStringLiteral("the file cannot be read again")};
     int wrong = 0;
-    for (int n = 1; n <= h.SampleCount; ++n) {
-        int i = 0;
-        for (int jh = 0; jh < kBoxCount; ++jh) {
-            if (!((h.BoxMask >> jh) & 1u)) continue;
-            const QByteArray b =
-                ReadAt(file, SampleRecordOffset(h.BoxCount, n) + qint64{i} * kSampleBlockSize, 2);
-            const int16_t box = ByteReader(b).I16();
+    const qint64 recordSize = SampleRecordSize(test.WorkingBoxCount);
+    for (int n = 1; n <= test.SampleCount; ++n) {
+        const QByteArray record =
+            ReadAt(file, SampleRecordOffset(test.WorkingBoxCount, n), recordSize);
+        for (int i = 0; i < test.WorkingBoxCount; ++i) {
+            const int jh = test.WorkingBoxes[static_cast<size_t>(i)] - 1;
+            ByteReader in(record);
+            in.Skip(static_cast<size_t>(i) * kSampleBlockSize);
+            const int16_t box = in.I16();
             if (box != jh && ++wrong <= kMaxBlockLines)
                 lines.append(
                     QStringLiteral("sample %1, block %2: box number %3, the header has box %4")
@@ -106,7 +110,6 @@ QStringList BlockProblems(const QString& path, const TestHeader& h) {
                         .arg(i + 1)
                         .arg(box + 1)
                         .arg(jh + 1));
-            ++i;
         }
     }
     if (wrong > kMaxBlockLines)
@@ -115,53 +118,41 @@ QStringList BlockProblems(const QString& path, const TestHeader& h) {
     return lines;
 }
 
-// The boxes whose records CheckParams refuses, each judged alone.
-QStringList UnusableBoxes(const QString& path) {
-    QFile file(path);
-    if (!file.open(kReadFlags)) return {};
-    const QByteArray bytes = ReadAt(file, kConfigTableOffset, qint64{kBoxCount} * kBoxRecordSize);
-    ByteReader in(bytes);
-    // Each box is judged alone, so a line names that box alone.
-    static const BoxRecords defaults = [] {
-        BoxRecords table{};
-        SetDefaultParams(table);
-        return table;
-    }();
-    QStringList lines;
-    for (int i = 0; i < kBoxCount; ++i) {
-        BoxParams box = defaults[static_cast<size_t>(i)];
-        if (!ReadBoxRecord(in, box)) break;
-        if (!CheckBoxParams(box))
-            lines.append(
+namespace {
+
+// The boxes whose records CheckParams refuses, each judged alone, so a line names that
+// box alone.
+// Appends the line of every box whose record CheckBoxParams refuses alone.
+void AppendUnusableBoxes(const std::vector<StoredBox>& table, QStringList& lines) {
+    // Made once and shared by every list: a random table has all sixteen.
+    static const std::array<QString, kBoxCount> kLines = [] {
+        std::array<QString, kBoxCount> made;
+        for (int i = 0; i < kBoxCount; ++i)
+            made[static_cast<size_t>(i)] =
                 QStringLiteral(
                     "box %1: unusable parameters (a zero scale, gauge resistance, gauge "
                     "factor, modulus, Poisson's ratio or correction, or points outside 1..10)")
-                    .arg(i + 1));
+                    .arg(i + 1);
+        return made;
+    }();
+    for (size_t i = 0; i < table.size() && i < kLines.size(); ++i) {
+        if (!table[i].usable) lines.append(kLines[i]);
     }
-    return lines;
 }
 
 }  // namespace
 
-QStringList TestFileProblems(const QString& path, const FileProbe& probe) {
-    TestHeader h;
-    const HeaderCheck check = ParseTestHeader(path, h);
-    if (check != HeaderCheck::Ok) return {HeaderProblem(check, probe)};
-    return BlockProblems(path, h);
-}
-
-QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
-    AppContext scratch;
-    ConfigFileFacts facts;
-    const ConfigStatus status = LoadConfig(scratch, path, &facts);
-    const QStringList fields = ConfigFieldProblems(facts);
+QStringList ConfigFileProblems(ConfigStatus status, const ConfigFileFacts& facts,
+                               const FileProbe& probe, const std::vector<StoredBox>& table) {
+    QStringList lines;
     switch (status) {
         case ConfigStatus::Loaded:
-            return fields;
+            AppendFieldProblems(facts, lines);
+            return lines;
         case ConfigStatus::Missing:
             return {QStringLiteral("the file is empty")};
-        case ConfigStatus::NotReadable:
-            return {QStringLiteral("the file cannot be opened again as a regular file")};
+        case ConfigStatus::NotReadable:  // judged on the device it was probed on
+            return {};
         case ConfigStatus::WrongMarker:
             return {QStringLiteral("no marker \"88888888\" at offset 20")};
         case ConfigStatus::Truncated:
@@ -170,25 +161,13 @@ QStringList ConfigFileProblems(const QString& path, const FileProbe& probe) {
                     .arg(probe.size)
                     .arg(kConfigNameOffset)};
         case ConfigStatus::NoEndText:
-            return QStringList{QStringLiteral("no \"END\" at offset 50312")} + fields +
-                   UnusableBoxes(path);
         case ConfigStatus::BadParams:
-            return fields + UnusableBoxes(path);
-    }
-    return {};
-}
-
-QStringList FileProblems(const QString& path, const FileProbe& probe) {
-    switch (probe.kind) {
-        case FileKind::Empty:
-            return {QStringLiteral("the file is empty")};
-        case FileKind::Foreign:
-            return {
-                QStringLiteral("not a file of this program: no marker \"88888888\" at offset 20")};
-        case FileKind::TestFile:
-            return TestFileProblems(path, probe);
-        case FileKind::ConfigFile:
-            return ConfigFileProblems(path, probe);
+            lines.reserve(kBoxCount + 3);  // the end text, two fields, every box
+            if (status == ConfigStatus::NoEndText)
+                lines.append(QStringLiteral("no \"END\" at offset 50312"));
+            AppendFieldProblems(facts, lines);
+            AppendUnusableBoxes(table, lines);
+            return lines;
     }
     return {};
 }

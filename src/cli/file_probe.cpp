@@ -1,6 +1,7 @@
 #include "file_probe.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "model/byte_io.h"
 #include "model/config_file.h"
@@ -44,72 +45,83 @@ QString Refusal(const FileFault& fault) {
 
 namespace {
 
-// The bytes where the end mark of a test file of 0..16 boxes would stand, read in one go:
-// a file of neither kind is looked at in all seventeen places.
-class EndMarks {
-  public:
-    explicit EndMarks(QFile& file)
-        : first_(TestHeaderSize(0) - 4),
-          bytes_(ReadAt(file, first_, TestHeaderSize(kBoxCount) - first_)) {}
+// The probe looks at most as far as a 16-box test header, the configuration file's
+// reader as far as the first bytes of the name.
+constexpr qint64 kHeadSize =
+    std::max(TestHeaderSize(kBoxCount), kConfigNameOffset + kConfigNameMaxBytes);
 
-    [[nodiscard]] bool At(int boxes) const {
-        return bytes_.mid(TestHeaderSize(boxes) - 4 - first_, 4) == kEndMarkBytes;
-    }
+QByteArrayView Piece(const QByteArray& head, qint64 offset, qint64 n) {
+    return QByteArrayView(head)
+        .sliced(std::min<qint64>(offset, head.size()))
+        .first(std::min<qint64>(n, std::max<qint64>(0, head.size() - offset)));
+}
 
-  private:
-    qint64 first_;
-    QByteArray bytes_;
-};
+// Where the end mark of a test file of that many boxes stands.
+bool EndMarkAt(const QByteArray& head, int boxes) {
+    return Piece(head, TestHeaderSize(boxes) - 4, 4) == QByteArrayView(kEndMarkBytes);
+}
 
 // Both kinds start alike; the test file's end mark after its records, or the
 // configuration file's "END" at its fixed place, tells them apart. A file damaged in
 // both places is judged by the bytes after the marker: a test file has its (blank
 // padded) header text there, a configuration file its balance time and box mask, which
-// hold zero bytes.
-FileKind KindOf(QFile& file, const QByteArray& fixed, int16_t boxes) {
-    const EndMarks marks(file);
-    if (boxes >= 0 && boxes <= kBoxCount && marks.At(boxes)) return FileKind::TestFile;
-    if (ReadAt(file, kConfigEndOffset, 3) == "END") return FileKind::ConfigFile;
+// hold zero bytes. A file of neither kind is looked at in all seventeen places.
+FileKind KindOf(const QByteArray& head, int16_t boxes) {
+    if (boxes >= 0 && boxes <= kBoxCount && EndMarkAt(head, boxes)) return FileKind::TestFile;
+    if (Piece(head, kConfigEndOffset, 3) == QByteArrayView("END")) return FileKind::ConfigFile;
     for (int k = 0; k <= kBoxCount; ++k) {
-        if (marks.At(k)) return FileKind::TestFile;
+        if (EndMarkAt(head, k)) return FileKind::TestFile;
     }
-    return fixed.mid(28, 21).contains('\0') ? FileKind::ConfigFile : FileKind::TestFile;
+    return Piece(head, 28, 21).contains('\0') ? FileKind::ConfigFile : FileKind::TestFile;
 }
 
 }  // namespace
 
-bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err) {
-    QFile file;
+bool OpenGivenFile(const QString& path, QFile& file, QTextStream& err) {
     FileFault fault;
-    if (!OpenRegularFile(file, path, kReadFlags, &fault)) {
-        err << path << ": " << Refusal(fault) << "\n";
-        return false;
-    }
-    probe.size = file.size();
-    if (probe.size == 0) {
+    if (OpenRegularFile(file, path, kReadFlags, &fault)) return true;
+    err << path << ": " << Refusal(fault) << "\n";
+    return false;
+}
+
+QByteArray ReadHead(QIODevice& file) {
+    return ReadAt(file, 0, kHeadSize);
+}
+
+FileProbe ProbeHead(const QByteArray& head, qint64 size) {
+    FileProbe probe;
+    probe.size = size;
+    if (size == 0) {
         probe.kind = FileKind::Empty;
-        return true;
+        return probe;
     }
-    const QByteArray fixed = ReadAt(file, 0, kFixedHeaderSize);
-    if (fixed.mid(kFileMagicSize, kFileMarkerSize) != kFileMarker) {
+    if (Piece(head, kFileMagicSize, kFileMarkerSize) != QByteArrayView(kFileMarker)) {
         probe.kind = FileKind::Foreign;
-        return true;
+        return probe;
     }
-    ByteReader in(fixed);
+    const QByteArrayView fixed = Piece(head, 0, kFixedHeaderSize);
+    ByteReader in(fixed.data(), fixed.size());
     in.Skip(static_cast<size_t>(kSampleCountOffset));
     probe.sampleCount = in.I16();
     probe.boxCount = in.I16();
     probe.boxMask = in.U32();
-    probe.kind = KindOf(file, fixed, probe.boxCount);
-    return true;
+    probe.kind = KindOf(head, probe.boxCount);
+    return probe;
+}
+
+FileProbe ProbeFile(QIODevice& file) {
+    return ProbeHead(ReadHead(file), file.size());
 }
 
 QString BoxNumbers(uint32_t mask) {
-    QStringList boxes;
+    if (mask == 0) return QStringLiteral("none");
+    QString boxes;
     for (int i = 0; i < 32; ++i) {
-        if ((mask >> i) & 1u) boxes.append(QString::number(i + 1));
+        if (!((mask >> i) & 1u)) continue;
+        if (!boxes.isEmpty()) boxes += QLatin1StringView(", ");
+        boxes += QString::number(i + 1);
     }
-    return boxes.isEmpty() ? QStringLiteral("none") : boxes.join(QStringLiteral(", "));
+    return boxes;
 }
 
 QString DateText(double oleDate) {

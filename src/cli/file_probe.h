@@ -3,6 +3,7 @@
 // few raw values its messages quote.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <cstdint>
@@ -22,9 +23,18 @@ struct FileProbe {
     uint32_t boxMask = 0;
 };
 
-// Reads enough of the file to tell its kind. A missing or unreadable file is reported on
+// Opens the file a command was given, only when it is a regular file (a FIFO, a device
+// or a folder is refused without blocking). A missing or unreadable file is reported on
 // err and gives false (exit status kExitNoFile).
-[[nodiscard]] bool ProbeFile(const QString& path, FileProbe& probe, QTextStream& err);
+[[nodiscard]] bool OpenGivenFile(const QString& path, QFile& file, QTextStream& err);
+
+// The first bytes of a file, as many as the probe and the configuration file's reader
+// look at: both are judged on one read.
+[[nodiscard]] QByteArray ReadHead(QIODevice& file);
+// The kind of a file from its head and its size.
+[[nodiscard]] FileProbe ProbeHead(const QByteArray& head, qint64 size);
+// The same on an open file or a buffer.
+[[nodiscard]] FileProbe ProbeFile(QIODevice& file);
 
 // Why a path was not opened, in the tool's words ("is a FIFO, not a regular file").
 [[nodiscard]] QString Refusal(const FileFault& fault);

@@ -1,112 +1,117 @@
 // info FILE: a readable summary of a test data file or a configuration file.
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "cli_command.h"
 #include "file_checks.h"
-#include "model/box_table.h"
-#include "model/byte_io.h"
+#include "file_report.h"
 #include "model/config_file.h"
-#include "model/file_io.h"
-#include "model/test_file.h"
+#include "model/gbk_text.h"
 
 namespace zt::cli {
 namespace {
 
+// The blanks that fill a column of `width` after `used` characters. The stream takes
+// Latin-1 text and characters as they are, where a C string or a number would become a
+// string of its own first.
+QLatin1StringView Blanks(qsizetype width, qsizetype used) {
+    return QLatin1StringView("               ").first(std::clamp<qsizetype>(width - used, 0, 15));
+}
+
+// The decimal digits of n in `room`.
+QLatin1StringView Digits(std::array<char, 8>& room, int n) {
+    const char* end = std::to_chars(room.data(), room.data() + room.size(), n).ptr;
+    return QLatin1StringView(room.data(), end);
+}
+
+// The label in a column of 15.
 void Line(QTextStream& out, const char* label, const QString& value) {
-    out << QString::fromLatin1(label).leftJustified(15) << value << "\n";
+    const QLatin1StringView text(label);
+    out << text << Blanks(15, text.size()) << value << '\n';
 }
 
-void TestFileSummary(const QString& path, QTextStream& out) {
-    AppContext ctx;
-    if (ReadTestHeader(ctx, path) != TestFileStatus::Ok) return;
-    ctx.WorkingBoxCount = BuildWorkingList(ctx);
-    Line(out,
-         "boxes:", QStringLiteral("%1 (%2)").arg(ctx.WorkingBoxCount).arg(BoxNumbers(ctx.BoxMask)));
-    Line(out, "samples:", QString::number(ctx.SampleCount));
-    Line(out, "balance time:", DateText(ctx.BalanceTime));
-    if (ctx.SampleCount > 0 && ctx.WorkingBoxCount > 0) {
-        const size_t first = static_cast<size_t>(ctx.WorkingBoxes[0] - 1);
-        for (const auto& [label, sample] : {std::pair{"first sample:", 1}, {"last sample:", 0}}) {
-            int n = sample;
-            if (ReadSample(ctx, path, n) == SampleReadStatus::Ok)
-                Line(out, label,
-                     QStringLiteral("%1 (sample %2)")
-                         .arg(DateText(ctx.SampleBlocks[first].SampleTime))
-                         .arg(n));
-        }
-        const QStringList notes = LoadSampleNotes(ctx, path);
-        const auto withNote = std::count_if(notes.begin(), notes.end(),
-                                            [](const QString& s) { return !s.isEmpty(); });
-        Line(out, "notes:",
-             QStringLiteral("%1 of %2 samples have a note").arg(withNote).arg(ctx.SampleCount));
+// "  6  1-10    1.5": the box right-aligned in 3 columns, its points left-aligned in 6,
+// the scale in the six significant digits a stream gives a float, without the stream's
+// locale lookups.
+void TableRow(QTextStream& out, int box, const StoredBox& stored) {
+    std::array<char, 8> boxRoom, firstRoom, lastRoom;
+    const QLatin1StringView number = Digits(boxRoom, box);
+    const QLatin1StringView first = Digits(firstRoom, stored.firstPoint + 1);
+    const QLatin1StringView last = Digits(lastRoom, stored.lastPoint + 1);
+    const QLatin1StringView gap("  ");
+    out << Blanks(3, number.size()) << number << gap << first << '-' << last
+        << Blanks(6, first.size() + 1 + last.size()) << gap
+        << QString::number(double{stored.scale}, 'g', 6) << '\n';
+}
+
+void PrintTest(const TestSummary& test, QTextStream& out) {
+    Line(out, "boxes:", QStringLiteral("%1 (%2)").arg(test.boxCount).arg(BoxNumbers(test.boxMask)));
+    Line(out, "samples:", QString::number(test.sampleCount));
+    Line(out, "balance time:", DateText(test.balanceTime));
+    for (const auto& [label, sample] :
+         {std::pair{"first sample:", &test.first}, {"last sample:", &test.last}}) {
+        if (*sample)
+            Line(out, label,
+                 QStringLiteral("%1 (sample %2)")
+                     .arg(DateText((*sample)->time))
+                     .arg((*sample)->number));
     }
+    if (test.notesWithText)
+        Line(out, "notes:",
+             QStringLiteral("%1 of %2 samples have a note")
+                 .arg(*test.notesWithText)
+                 .arg(test.sampleCount));
 }
 
-void ConfigSummary(const QString& path, QTextStream& out) {
-    AppContext ctx;
-    ctx.DataFolder = QFileInfo(path).absolutePath();
-    ctx.ComPortNo = 0;
-    const ConfigStatus status = LoadConfig(ctx, path);
-    if (status == ConfigStatus::Truncated || status == ConfigStatus::WrongMarker) return;
-    Line(out, "port:", QStringLiteral("COM%1").arg(ctx.ComPortNo));
+void PrintConfig(const ConfigSummary& config, QTextStream& out) {
+    Line(out, "port:", QStringLiteral("COM%1").arg(config.port));
     Line(out, "grid mode:",
-         ctx.GridMode == 0   ? QStringLiteral("0 (compact)")
-         : ctx.GridMode == 1 ? QStringLiteral("1 (expanded)")
-                             : QString::number(ctx.GridMode));
-    if (status == ConfigStatus::Loaded) {
-        const qsizetype bytes = EncodeGbk(ctx.TestFileName).size();
-        Line(out, "test file:", ctx.TestFileName);
+         config.gridMode == 0   ? QStringLiteral("0 (compact)")
+         : config.gridMode == 1 ? QStringLiteral("1 (expanded)")
+                                : QString::number(config.gridMode));
+    if (config.status == ConfigStatus::Loaded) {
+        const qsizetype bytes = EncodeGbk(config.testFileName).size();
+        Line(out, "test file:", config.testFileName);
         if (bytes >= kConfigNameMaxBytes)
             out << "               (a name is read back to its first 100 bytes at most)\n";
     } else {
         Line(out, "test file:", "(the defaults apply: Temp.tst in the data folder)");
     }
-    Line(out, "balance time:", DateText(ctx.BalanceTime));
+    Line(out, "balance time:", DateText(config.balanceTime));
     Line(out, "box mask:",
          QStringLiteral("0x%1 (boxes %2)")
-             .arg(ctx.BoxMask, 8, 16, QChar(u'0'))
-             .arg(BoxNumbers(ctx.BoxMask)));
+             .arg(config.boxMask, 8, 16, QChar(u'0'))
+             .arg(BoxNumbers(config.boxMask)));
     // The table as the file holds it, also when the program would not use it.
-    QFile file(path);
-    if (!file.open(kReadFlags)) return;
-    const QByteArray table = ReadAt(file, 40, qint64{kBoxCount} * kBoxRecordSize);
-    ByteReader in(table);
-    out << "box  points  scale\n";
-    for (int i = 0; i < kBoxCount; ++i) {
-        BoxParams box;
-        if (!ReadBoxRecord(in, box)) break;
-        out << QString::number(i + 1).rightJustified(3) << "  "
-            << QStringLiteral("%1-%2")
-                   .arg(box.FirstPoint + 1)
-                   .arg(box.LastPoint + 1)
-                   .leftJustified(6)
-            << "  " << box.BoxScale << "\n";
-    }
+    out << QLatin1StringView("box  points  scale\n");
+    for (size_t i = 0; i < config.table.size(); ++i)
+        TableRow(out, static_cast<int>(i) + 1, config.table[i]);
 }
 
 void DeclareInfo(QCommandLineParser&) {}
 
 int RunInfo(const QCommandLineParser& parser, Streams& io) {
     const QString path = parser.positionalArguments().constFirst();
-    FileProbe probe;
-    if (!ProbeFile(path, probe, io.err)) return kExitNoFile;
-    Line(io.out, "file:", path);
-    Line(io.out, "size:", QStringLiteral("%1 bytes").arg(probe.size));
-    if (probe.kind == FileKind::TestFile) {
-        Line(io.out, "kind:", "test data file");
-        TestFileSummary(path, io.out);
-    } else if (probe.kind == FileKind::ConfigFile) {
-        Line(io.out, "kind:", "configuration file");
-        ConfigSummary(path, io.out);
-    }
-    const QStringList problems = FileProblems(path, probe);
-    for (const QString& line : problems)
-        io.err << path << ": " << line << "\n";
-    return problems.isEmpty() ? kExitOk : kExitProblems;
+    const std::optional<FileReport> report = JudgeGivenFile(path, io.err);
+    return report ? PrintInfo(path, *report, io) : kExitNoFile;
 }
 
 }  // namespace
+
+int PrintInfo(const QString& path, const FileReport& report, Streams& io) {
+    Line(io.out, "file:", path);
+    Line(io.out, "size:", QStringLiteral("%1 bytes").arg(report.probe.size));
+    if (report.probe.kind == FileKind::TestFile) {
+        Line(io.out, "kind:", "test data file");
+        if (report.test) PrintTest(*report.test, io.out);
+    } else if (report.probe.kind == FileKind::ConfigFile) {
+        Line(io.out, "kind:", "configuration file");
+        if (report.config) PrintConfig(*report.config, io.out);
+    }
+    PrintProblems(path, report.problems, io.err);
+    return report.problems.isEmpty() ? kExitOk : kExitProblems;
+}
 
 const Command kInfoCommand{
     "info",

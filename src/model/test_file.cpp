@@ -117,10 +117,11 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* f
     return ReadTestHeader(ctx, ctx, path, fault);
 }
 
-TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file) {
+TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file, HeaderCheck* check) {
     TestHeader h;
-    const HeaderCheck check = ParseTestHeader(file, h);
-    return AdoptHeader(ctx, ctx, check, h);
+    const HeaderCheck found = ParseTestHeader(file, h);
+    if (check) *check = found;
+    return AdoptHeader(ctx, ctx, found, h);
 }
 
 namespace {

@@ -22,6 +22,7 @@ namespace zt {
 struct AppContext;
 struct BoxSetup;
 struct TestDocument;
+enum class HeaderCheck;
 
 inline constexpr int kMaxSampleCount = 32767;  // the header's count is 16-bit
 
@@ -60,8 +61,11 @@ enum class TestFileStatus {
 [[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path,
                                             FileFault* fault = nullptr);
 // The same on an open file or a buffer (the fuzzers read from memory): an empty device is
-// NoData, and every other check is the path's.
-[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file);
+// NoData, and every other check is the path's. check (when given) says which one refused
+// it, for the command-line check, which reads the header once for its verdict and its
+// summary.
+[[nodiscard]] TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file,
+                                            HeaderCheck* check = nullptr);
 
 // The count stored in the header; 0 when the file is missing or too short.
 [[nodiscard]] int16_t ReadSampleCount(const QString& path);
