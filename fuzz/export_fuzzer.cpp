@@ -4,17 +4,22 @@
 // once per export: ZT_FUZZ_EXPORT_TEXT for the text export, ZT_FUZZ_EXPORT_CSV for the
 // CSV export, ZT_FUZZ_EXPORT_WORKBOOK for the workbook.
 //
+// The text and CSV exports read the input from a buffer and write into one (their device
+// forms, which the export tests hold to the path forms byte for byte).
+//
 // The workbook's content (every sheet's head and every stored sample's row on it, each
 // row as long as its head) is made for every input; the whole export, which zips the
 // workbook through temporary files, starts its worker threads and reads the zip back,
 // costs a hundred times more and runs for one input in sixteen, picked by a hash of the
 // whole input: any mutation may pick it again, the same input always does the same.
 //
-// The text and CSV exports run on the calling thread, or (a bit of the first byte) on two
-// workers, so that the hand-over between threads is fuzzed too without starting the
-// machine's full count of threads for every input; their bytes are the same either way.
+// The text and CSV exports run on the calling thread and, when a bit of the first byte
+// says so, again on two workers, which must give the same status and bytes: the
+// hand-over between threads is fuzzed too without starting the machine's full count of
+// threads for every input.
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <functional>
 #include <string_view>
@@ -25,8 +30,10 @@
 
 #if defined(ZT_FUZZ_EXPORT_TEXT)
 #include "export/text_export.h"
+#include "export/text_lines.h"
 #elif defined(ZT_FUZZ_EXPORT_CSV)
 #include "export/csv_export.h"
+#include "export/csv_rows.h"
 #elif defined(ZT_FUZZ_EXPORT_WORKBOOK)
 #include "export/export_file.h"
 #include "export/stored_samples.h"
@@ -39,23 +46,45 @@
 namespace zt {
 namespace {
 
+#if defined(ZT_FUZZ_EXPORT_WORKBOOK)
 // Exports to the scratch folder (one path for the whole run); the path of the file
 // written.
-QString Export(const AppContext& ctx, DisplayModeCode mode, int workers, ExportStatus& status) {
+QString Export(const AppContext& ctx, DisplayModeCode mode, ExportStatus& status) {
     static const QString chosen = fuzz::ScratchPath("export.out");
-#if defined(ZT_FUZZ_EXPORT_TEXT)
-    status = ExportText(ctx, chosen, mode, /*all=*/true, {}, workers);
-    return chosen;
-#elif defined(ZT_FUZZ_EXPORT_CSV)
-    status = ExportCsv(ctx, chosen, mode, /*all=*/true, {}, workers);
-    return chosen;
-#else
-    (void)workers;  // the workbook export chooses its own
     static const QString written = WorkbookPath(chosen);
     status = ExportSpreadsheet(ctx, chosen, mode);
     return written;
+}
+#else
+// The export of every stored sample of the file in `input` on `workers` threads, in
+// memory; the bytes written.
+QByteArray Export(const AppContext& ctx, QByteArray& input, DisplayModeCode mode, int workers,
+                  ExportStatus& status) {
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+#if defined(ZT_FUZZ_EXPORT_TEXT)
+    status = ExportText(ctx, source, out, mode, /*all=*/true, {}, workers);
+#else
+    status = ExportCsv(ctx, source, out, mode, /*all=*/true, {}, workers);
+#endif
+    return bytes;
+}
+
+// The head, and the text's last box ending in its hyphens (every box of a complete text
+// does, the last one at the end of the file).
+bool Complete(const AppContext& ctx, const QByteArray& bytes) {
+#if defined(ZT_FUZZ_EXPORT_TEXT)
+    return bytes.startsWith(TextHeadLine()) &&
+           (ctx.WorkingBoxCount == 0 || bytes.endsWith(TextSeparatorLine()));
+#else
+    (void)ctx;
+    return bytes.startsWith(CsvHeadLine());
 #endif
 }
+#endif
 
 #if defined(ZT_FUZZ_EXPORT_WORKBOOK)
 // The sheets' rows of every stored sample, each as long as the head of its sheet.
@@ -84,7 +113,7 @@ void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
 
 // Adopted as the browsing command adopts a file: false when the program would refuse it.
 // Judged on the bytes in memory (the test-file fuzzer holds the path's reader to the
-// same result); the export then reads the file by its path.
+// same result).
 bool Adopt(AppContext& ctx, QByteArray& input) {
     QBuffer file(&input);
     file.open(QIODevice::ReadOnly);
@@ -105,22 +134,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the display mode, the number format and the workers; the rest
     // is the file.
     const auto mode = static_cast<DisplayModeCode>(data[0] % 4);
-    const int workers = (data[0] & 8) ? 2 : 1;
     QByteArray input = fuzz::InputBytes(data + 1, size - 1);
     AppContext ctx;
     ctx.DotString = (data[0] & 4) ? QStringLiteral("0.000") : QStringLiteral("0");
     if (!Adopt(ctx, input)) return 0;
-    const QString path = fuzz::MemoryFile(input);
-    ctx.TestFileName = path;
 
 #if defined(ZT_FUZZ_EXPORT_WORKBOOK)
+    const QString path = fuzz::MemoryFile(input);
+    ctx.TestFileName = path;
     CheckWorkbookContent(ctx, mode);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (std::hash<std::string_view>()(bytes) % 16 != 0) return 0;
-#endif
     ExportStatus status = ExportStatus::WriteFailed;
-    const QString out = Export(ctx, mode, workers, status);
+    const QString out = Export(ctx, mode, status);
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
     if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(QFileInfo(out).size() > 0);
+#else
+    ExportStatus status = ExportStatus::WriteFailed;
+    const QByteArray one = Export(ctx, input, mode, 1, status);
+    ZT_FUZZ_CHECK(input == QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)));
+    if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(Complete(ctx, one));
+    if (data[0] & 8) {
+        ExportStatus two = ExportStatus::WriteFailed;
+        const QByteArray made = Export(ctx, input, mode, 2, two);
+        ZT_FUZZ_CHECK(two == status && (status != ExportStatus::Ok || made == one));
+    }
+#endif
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "box_places.h"
 
-#include "model/test_file.h"
 #include "parallel_runs.h"
 #include "stored_samples.h"
 
@@ -124,7 +123,8 @@ void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
 
 }  // namespace
 
-ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vector<qint64>& sizes) {
+ExportStatus MeasureBoxes(const AppContext& ctx, SampleRunReader& samples, TextLineMaker& lines,
+                          std::vector<qint64>& sizes) {
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     sizes.assign(n, 0);
     if (!lines.FixedCells()) {
@@ -132,7 +132,7 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
         const StatusSink noSink;
         ProgressReporter none(noSink, ctx.SampleCount);
         return ForEachStoredRun(
-            ctx,
+            ctx, samples,
             [&](int, int, const std::vector<SampleBlock>& blocks) {
                 for (size_t k = 0; k < blocks.size(); ++k) {
                     line.clear();
@@ -143,10 +143,9 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
             },
             none);
     }
-    SampleRunReader reader(ctx, ctx.TestFileName);
     std::vector<NoteText> notes;
     return ForEachRun(ctx.SampleCount, [&](int first, int count) {
-        if (reader.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
+        if (samples.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
             return ExportStatus::ReadFailed;
         for (size_t k = 0; k < notes.size(); ++k)
             sizes[k % n] += lines.LineSize(notes[k]);
@@ -154,8 +153,8 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
     });
 }
 
-ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker, int workers,
-                        ExportFile& out, ProgressReporter& progress,
+ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples, const LineMakers& newMaker,
+                        int workers, ExportFile& out, ProgressReporter& progress,
                         const std::vector<qint64>* sizes, bool& unsteady) {
     const int n = ctx.WorkingBoxCount;
     BoxPlaces places(ctx, out);
@@ -181,7 +180,7 @@ ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker, int w
         if (!places.FlushFull()) return ExportStatus::ReadFailed;
         return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
     };
-    ParallelRuns<TextLineMaker, RunLines> runs(ctx, workers);
+    ParallelRuns<TextLineMaker, RunLines> runs(ctx, samples, workers);
     const ExportStatus walked = runs.Walk(
         newMaker,
         [&](TextLineMaker& lines, int, int count, const std::vector<SampleBlock>& blocks,

@@ -28,12 +28,13 @@ inline constexpr int kMaxExportWorkers = 8;
 
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
-// the order of the runs. make(maker, first, count, blocks, made) fills `made` from the
-// blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result
-// other than Ok from either ends the walk and is returned. With one worker everything
-// happens on the calling thread. At most two runs per worker wait to be taken, so that
-// memory stays flat however large the test. The progress is reported after each run
-// has been taken.
+// the order of the runs. The samples come from one reader, of TestFileName or the one
+// given, which the workers take turns at: reading a run costs a small part of making
+// it, and a device has one place to read from. make(maker, first, count, blocks, made) fills `made`
+// from the blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result other
+// than Ok from either ends the walk and is returned. With one worker everything happens on the
+// calling thread. At most two runs per worker wait to be taken, so that memory stays flat however
+// large the test. The progress is reported after each run has been taken.
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
@@ -41,7 +42,11 @@ class ParallelRuns {
                                                const std::vector<SampleBlock>& blocks, Made&)>;
     using TakeRun = std::function<ExportStatus(int first, int count, Made&)>;
 
-    ParallelRuns(const AppContext& ctx, int workers) : ctx_(ctx), workers_(workers) {}
+    ParallelRuns(const AppContext& ctx, int workers)
+        : ParallelRuns(ctx, std::make_unique<SampleRunReader>(ctx, ctx.TestFileName), workers) {}
+    // The reader must outlive the walk.
+    ParallelRuns(const AppContext& ctx, SampleRunReader& samples, int workers)
+        : ctx_(ctx), samples_(samples), workers_(workers) {}
 
     [[nodiscard]] ExportStatus Walk(const std::function<std::unique_ptr<Maker>()>& newMaker,
                                     const MakeRun& make, const TakeRun& take,
@@ -63,7 +68,13 @@ class ParallelRuns {
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 
+    ParallelRuns(const AppContext& ctx, std::unique_ptr<SampleRunReader> own, int workers)
+        : ctx_(ctx), own_(std::move(own)), samples_(*own_), workers_(workers) {}
+
     const AppContext& ctx_;
+    std::unique_ptr<SampleRunReader> own_;  // of TestFileName
+    SampleRunReader& samples_;
+    std::mutex reading_;  // the workers' turns at samples_
     int workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
@@ -82,7 +93,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
         const std::unique_ptr<Maker> maker = newMaker();
         Made made{};
         return ForEachStoredRun(
-            ctx_,
+            ctx_, samples_,
             [&](int first, int count, const std::vector<SampleBlock>& blocks) {
                 const ExportStatus status = make(*maker, first, count, blocks, made);
                 return status != ExportStatus::Ok ? status : take(first, count, made);
@@ -116,7 +127,6 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
 
 template <typename Maker, typename Made>
 void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
-    SampleRunReader reader(ctx_, ctx_.TestFileName);
     std::vector<SampleBlock> blocks;
     for (;;) {
         int run = 0;
@@ -132,9 +142,14 @@ void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
         // The slot is this worker's alone until it is marked ready: the run it held
         // before has been taken.
         Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
-        ExportStatus status = ExportStatus::ReadFailed;
-        if (reader.Read(FirstOf(run), CountOf(run), blocks) == SampleReadStatus::Ok)
-            status = make(maker, FirstOf(run), CountOf(run), blocks, slot.made);
+        SampleReadStatus read = SampleReadStatus::NoFile;
+        {
+            const std::lock_guard turn(reading_);
+            read = samples_.Read(FirstOf(run), CountOf(run), blocks);
+        }
+        const ExportStatus status = read == SampleReadStatus::Ok
+                                        ? make(maker, FirstOf(run), CountOf(run), blocks, slot.made)
+                                        : ExportStatus::ReadFailed;
         {
             const std::lock_guard lock(mutex_);
             slot.status = status;

@@ -100,6 +100,11 @@ class SampleRunReader {
   public:
     // Takes WorkingBoxCount and WorkingBoxes of ctx, as ReadSample would.
     SampleRunReader(const AppContext& ctx, const QString& path);
+    // The same on an open file or a buffer, which must outlive the reader; an empty one is
+    // NoFile. The path form reads through this one once it has opened its file.
+    SampleRunReader(const AppContext& ctx, QIODevice& file);
+    SampleRunReader(const SampleRunReader&) = delete;
+    SampleRunReader& operator=(const SampleRunReader&) = delete;
 
     // Records first..first+count-1: count x WorkingBoxCount blocks, record after record,
     // each record's blocks in the order of WorkingBoxes.
@@ -113,10 +118,10 @@ class SampleRunReader {
     template <typename T>
     [[nodiscard]] SampleReadStatus ReadRun(int first, int count, std::vector<T>& out);
 
-    QFile file_;
+    QFile file_;                   // of the path form
+    QIODevice* device_ = nullptr;  // read from; none when there was no data
     int boxCount_ = 0;
     bool listUsable_ = false;
-    bool opened_ = false;
     QByteArray bytes_;
 };
 
