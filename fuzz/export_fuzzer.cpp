@@ -13,14 +13,15 @@
 // costs a hundred times more and runs for one input in sixteen, picked by a hash of the
 // whole input: any mutation may pick it again, the same input always does the same.
 //
-// The text and CSV exports run on the calling thread and, when a bit of the first byte
-// says so, again on two workers, which must give the same status and bytes: the
-// hand-over between threads is fuzzed too without starting the machine's full count of
-// threads for every input.
+// The text and CSV exports run on the calling thread or (a bit of the first byte) on two
+// workers, so that the hand-over between threads is fuzzed too without starting the
+// machine's full count of threads for every input. One in eight of the inputs on two
+// workers (picked by a hash of the whole input, as the workbook's) is exported again on
+// the calling thread: the status and bytes must be the same.
 
 #include <QBuffer>
-#include <QByteArrayView>
 #include <QFileInfo>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -77,11 +78,13 @@ QByteArray Export(const AppContext& ctx, QByteArray& input, DisplayModeCode mode
 // does, the last one at the end of the file).
 bool Complete(const AppContext& ctx, const QByteArray& bytes) {
 #if defined(ZT_FUZZ_EXPORT_TEXT)
-    return bytes.startsWith(TextHeadLine()) &&
-           (ctx.WorkingBoxCount == 0 || bytes.endsWith(TextSeparatorLine()));
+    static const QByteArray head = TextHeadLine();
+    static const QByteArray hyphens = TextSeparatorLine();
+    return bytes.startsWith(head) && (ctx.WorkingBoxCount == 0 || bytes.endsWith(hyphens));
 #else
     (void)ctx;
-    return bytes.startsWith(CsvHeadLine());
+    static const QByteArray head = CsvHeadLine();
+    return bytes.startsWith(head);
 #endif
 }
 #endif
@@ -128,13 +131,24 @@ bool Adopt(AppContext& ctx, QByteArray& input) {
 }  // namespace
 }  // namespace zt
 
+// The local time zone named as the file it is read from: with TZ unset, glibc looks at
+// /etc/localtime again on every local-time conversion (a third of a text export's time
+// went to the day checks of its dates); the zone and every date are the same.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TZ", ":/etc/localtime", /*overwrite=*/0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     if (size < 1) return 0;
-    // The first byte picks the display mode, the number format and the workers; the rest
-    // is the file.
+    // The first byte picks the display mode, the number format and (for the text and CSV
+    // exports) the workers; the rest is the file.
     const auto mode = static_cast<DisplayModeCode>(data[0] % 4);
-    QByteArray input = fuzz::InputBytes(data + 1, size - 1);
+    // libFuzzer's own bytes, not a copy (a fresh 30 kB for every input): a write into
+    // them would make the buffer copy them first, and libFuzzer checks that they stay.
+    const char* const file = reinterpret_cast<const char*>(data + 1);
+    QByteArray input = QByteArray::fromRawData(file, static_cast<qsizetype>(size - 1));
     AppContext ctx;
     ctx.DotString = (data[0] & 4) ? QStringLiteral("0.000") : QStringLiteral("0");
     if (!Adopt(ctx, input)) return 0;
@@ -150,14 +164,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
     if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(QFileInfo(out).size() > 0);
 #else
+    const int workers = (data[0] & 8) ? 2 : 1;
     ExportStatus status = ExportStatus::WriteFailed;
-    const QByteArray one = Export(ctx, input, mode, 1, status);
-    ZT_FUZZ_CHECK(input == QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)));
-    if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(Complete(ctx, one));
-    if (data[0] & 8) {
-        ExportStatus two = ExportStatus::WriteFailed;
-        const QByteArray made = Export(ctx, input, mode, 2, two);
-        ZT_FUZZ_CHECK(two == status && (status != ExportStatus::Ok || made == one));
+    const QByteArray made = Export(ctx, input, mode, workers, status);
+    ZT_FUZZ_CHECK(input.constData() == file);  // nothing written into the test file
+    if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(Complete(ctx, made));
+    const std::string_view whole(reinterpret_cast<const char*>(data), size);
+    if (workers > 1 && std::hash<std::string_view>()(whole) % 8 == 0) {
+        ExportStatus alone = ExportStatus::WriteFailed;
+        const QByteArray one = Export(ctx, input, mode, 1, alone);
+        ZT_FUZZ_CHECK(alone == status && (status != ExportStatus::Ok || one == made));
     }
 #endif
     return 0;

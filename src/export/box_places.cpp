@@ -1,5 +1,7 @@
 #include "box_places.h"
 
+#include <algorithm>
+
 #include "parallel_runs.h"
 #include "stored_samples.h"
 
@@ -13,6 +15,7 @@ constexpr qsizetype kPieceSize = qsizetype{1} << 15;
 
 // Where a box's lines go: its number line, its value lines, its hyphens.
 struct BoxPlace {
+    QByteArray number;  // the number line
     qint64 numberLine = 0;
     qint64 values = 0;
     qint64 valueSize = 0;
@@ -25,8 +28,15 @@ class BoxPlaces {
   public:
     BoxPlaces(const AppContext& ctx, ExportFile& out) : ctx_(ctx), out_(out) {
         places_.resize(static_cast<size_t>(ctx.WorkingBoxCount));
-        for (BoxPlace& p : places_)
-            p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
+        // Room for a piece and a run behind it, or for all lines of a short test: a
+        // test of a few samples set aside 50 kB a box, fresh pages to clear every time.
+        const qsizetype room = std::min(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize,
+                                        qsizetype{ctx.SampleCount} * 2 * kValueLineSize);
+        for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+            BoxPlace& p = (*this)[i];
+            p.number = TextBoxLine(WorkingBox(ctx, i));
+            p.pending.reserve(room);
+        }
     }
 
     [[nodiscard]] BoxPlace& operator[](int i) { return places_[static_cast<size_t>(i)]; }
@@ -38,7 +48,7 @@ class BoxPlaces {
         for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
             p.numberLine = at;
-            p.values = at + TextBoxLine(WorkingBox(ctx_, i)).size();
+            p.values = at + p.number.size();
             p.valueSize = valueSize(i);
             at = p.values + p.valueSize + hyphens_.size();
         }
@@ -71,7 +81,7 @@ class BoxPlaces {
         for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
             if (!Flush(p, true) || p.written != p.valueSize) return false;
-            out_.WriteAt(p.numberLine, TextBoxLine(WorkingBox(ctx_, i)));
+            out_.WriteAt(p.numberLine, p.number);
             out_.WriteAt(p.values + p.valueSize, hyphens_);
         }
         // A walk before with other places may have written beyond the end.

@@ -11,8 +11,9 @@ ExportStatus WriteAllSamples(const AppContext& ctx, SampleRunReader& samples, Di
                              int workers, ExportFile& out, const StatusSink& status) {
     ProgressReporter progress(status, ctx.SampleCount);
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
+    const CsvColumns columns(ctx, mode);
     ParallelRuns<CsvRowMaker, QByteArray> runs(ctx, samples, workers);
-    return runs.Walk([&] { return std::make_unique<CsvRowMaker>(ctx.BoxTable, mode); },
+    return runs.Walk([&] { return std::make_unique<CsvRowMaker>(columns); },
                      [&](CsvRowMaker& rows, int first, int, const std::vector<SampleBlock>& blocks,
                          QByteArray& made) {
                          made.resize(0);  // keeps its room for the next run
@@ -29,7 +30,8 @@ ExportStatus WriteAllSamples(const AppContext& ctx, SampleRunReader& samples, Di
 }
 
 void WriteSampleOnShow(const AppContext& ctx, DisplayModeCode mode, ExportFile& out) {
-    CsvRowMaker rows(ctx.BoxTable, mode);
+    const CsvColumns columns(ctx, mode);
+    CsvRowMaker rows(columns);
     QByteArray piece;
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int b = WorkingBox(ctx, i);

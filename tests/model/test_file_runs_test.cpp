@@ -132,10 +132,10 @@ TEST_F(SampleRunTest, NoFileWithoutData) {
     // An empty buffer, and one not open for reading.
     QByteArray none;
     QByteArray bytes = FileBytes(path_);
-    QBuffer empty(&none);
-    ASSERT_TRUE(empty.open(QIODevice::ReadOnly));
+    QBuffer nothing(&none);
+    ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
     QBuffer closed(&bytes);
-    for (QBuffer* buffer : {&empty, &closed}) {
+    for (QBuffer* buffer : {&nothing, &closed}) {
         SampleRunReader reader(ctx_, *buffer);
         std::vector<SampleBlock> blocks;
         EXPECT_EQ(reader.Read(1, 1, blocks), SampleReadStatus::NoFile);
