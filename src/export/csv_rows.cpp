@@ -1,5 +1,6 @@
 #include "csv_rows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,27 @@ CsvState StateOfRosette(const BoxParams& box, const SampleBlock& block, int k, b
 void AppendText(QByteArray& out, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     AppendCsvField(out, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
+}
+
+// The text of a fixed GBK field of the box records as one CSV field. ASCII (most
+// descriptions and units) goes as it is, trimmed as FromFixedGbk trims, without the
+// four texts on the way; anything else through the GBK decoder.
+template <size_t N>
+void AppendFixedText(QByteArray& out, const FixedText<N>& field) {
+    const char* const bytes = field.bytes.data();
+    const char* end = std::find(bytes, bytes + N, '\0');
+    if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        AppendText(out, field.text());
+        return;
+    }
+    const char* begin = std::find_if_not(bytes, end, IsBlank);
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    AppendCsvField(out, std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
 void AppendInt(QByteArray& out, int v) {
@@ -233,11 +255,11 @@ void CsvColumns::Make(size_t b) {
         c.point = p;
         AppendInt(c.pointToQuantity, p + 1);
         c.pointToQuantity.append(',');
-        AppendText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)].text());
+        AppendFixedText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)]);
         c.pointToQuantity.append(',').append(quantity).append(',');
         c.unit.append(',');
         if (mode_ == DisplayModeCode::Measured)
-            AppendText(c.unit, box.Unit[static_cast<size_t>(p)].text());
+            AppendFixedText(c.unit, box.Unit[static_cast<size_t>(p)]);
         else
             c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
         c.unit.append(',');

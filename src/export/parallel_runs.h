@@ -4,11 +4,11 @@
 // worker is free, and the made runs are handed back on the calling thread in the order
 // of the file, so that what is written does not depend on the number of workers.
 
+#include <QThreadPool>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "export_progress.h"
@@ -25,6 +25,10 @@ inline constexpr int kMaxExportWorkers = 8;
 
 // The workers to use for `asked` (0: let the export choose); at least one.
 [[nodiscard]] int ExportWorkerCount(int asked);
+
+// The threads the workers of the exports run on, kept from one export to the next (and
+// then for half a minute): starting and ending them took longer than a short export.
+[[nodiscard]] QThreadPool& ExportThreads();
 
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
@@ -80,6 +84,8 @@ class ParallelRuns {
     std::mutex mutex_;
     std::condition_variable made_;   // a slot has been filled: for the calling thread
     std::condition_variable freed_;  // a slot has been taken, or the walk ends: for the workers
+    std::condition_variable ended_;  // a worker has ended: for the calling thread
+    int working_ = 0;                // workers not yet ended
     int nextRun_ = 0;                // the next run a worker takes up
     int taken_ = 0;                  // runs handed back so far
     bool stop_ = false;
@@ -104,10 +110,16 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     std::vector<std::unique_ptr<Maker>> makers;
     for (int i = 0; i < workers_; ++i)
         makers.push_back(newMaker());
-    std::vector<std::thread> threads;
+    working_ = workers_;
     for (int i = 0; i < workers_; ++i)
-        threads.emplace_back(
-            [this, &make, maker = makers[static_cast<size_t>(i)].get()] { Work(*maker, make); });
+        ExportThreads().start([this, &make, maker = makers[static_cast<size_t>(i)].get()] {
+            Work(*maker, make);
+            // Told under the lock: once the count is down, the walk may end and take the
+            // lock and the condition with it.
+            const std::lock_guard lock(mutex_);
+            --working_;
+            ended_.notify_one();
+        });
     ExportStatus status = ExportStatus::Ok;
     for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
         status = TakeNext(run, take);
@@ -120,8 +132,8 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
         stop_ = true;
     }
     freed_.notify_all();
-    for (std::thread& t : threads)
-        t.join();
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return working_ == 0; });
     return status;
 }
 
