@@ -17,6 +17,9 @@ namespace zt {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+// A point's number, description and quantity, or its unit, in UTF-8: most fit (five GBK
+// bytes become at most fifteen); a longer one only grows its text.
+constexpr qsizetype kColumnRoom = 32;
 
 struct RosetteQuantity {
     const char* name;
@@ -253,6 +256,9 @@ void CsvColumns::Make(size_t b) {
     for (const int p : listed) {
         PointColumns c;
         c.point = p;
+        // Room for the usual texts in one piece: each append took a piece of its own.
+        c.pointToQuantity.reserve(kColumnRoom);
+        c.unit.reserve(kColumnRoom);
         AppendInt(c.pointToQuantity, p + 1);
         c.pointToQuantity.append(',');
         AppendFixedText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)]);
