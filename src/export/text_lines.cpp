@@ -1,11 +1,14 @@
 #include "text_lines.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "export_fields.h"
+#include "model/gbk_text.h"
 
 namespace zt {
 namespace {
@@ -21,6 +24,26 @@ constexpr int kSeparatorLength = 28;
 QString Tr(const char* text) {
     return QCoreApplication::translate("zt", text);
 }
+
+// A line of translated texts, made again only when the translation gives other texts:
+// encoding the Chinese of the heads cost a short export more than its values.
+class TranslatedLine {
+  public:
+    template <typename Make>
+    [[nodiscard]] QByteArray Of(const QStringList& texts, const Make& make) {
+        const std::lock_guard lock(mutex_);
+        if (line_.isNull() || texts != texts_) {
+            line_ = make();
+            texts_ = texts;
+        }
+        return line_;
+    }
+
+  private:
+    std::mutex mutex_;
+    QStringList texts_;
+    QByteArray line_;
+};
 
 QByteArray CellOf(PointState state) {
     QByteArray cell;
@@ -39,19 +62,26 @@ const char* StateCell(PointState state) {
 }  // namespace
 
 QByteArray TextHeadLine() {
-    QByteArray line;
-    AppendColumn(line, Tr("采样时间"), kTimeHeadColumn);
-    AppendColumn(line, Tr("采样描述"), kNoteHeadColumn);
-    for (int i = 1; i <= kBoxPoints; ++i)
-        AppendColumn(line, Tr("测点") + QString::number(i), kPointHeadColumn);
-    return line + kLineEnd;
+    static TranslatedLine made;
+    const QString time = Tr("采样时间");
+    const QString note = Tr("采样描述");
+    const QString point = Tr("测点");
+    return made.Of({time, note, point}, [&] {
+        QByteArray line;
+        AppendColumn(line, time, kTimeHeadColumn);
+        AppendColumn(line, note, kNoteHeadColumn);
+        for (int i = 1; i <= kBoxPoints; ++i)
+            AppendColumn(line, point + QString::number(i), kPointHeadColumn);
+        return line + kLineEnd;
+    });
 }
 
 QByteArray TextBoxLine(int box) {
-    const QString text = QString::number(box + 1) + Tr("号采集箱");
-    QByteArray line;
-    AppendColumn(line, text, static_cast<int>(text.size()));
-    return line + kLineEnd;
+    // The whole text in its own width: the ASCII number, then the encoded words.
+    static TranslatedLine made;
+    const QString words = Tr("号采集箱");
+    return QByteArray::number(box + 1) + made.Of({words}, [&] { return EncodeGbk(words); }) +
+           kLineEnd;
 }
 
 QByteArray TextSeparatorLine() {
