@@ -94,8 +94,10 @@ const QByteArray& TimeColumn::Of(double sampleTime) {
         primed_ = true;
         char text[kDateTextCapacity];
         const char* end = dates_.Write(sampleTime, DatePattern::Colons, text);
+        // ASCII: its bytes, blanks up to the column's width.
+        const auto n = std::min<qsizetype>(end - text, kTimeColumn);
         field_.clear();
-        AppendColumn(field_, QString::fromLatin1(text, end - text), kTimeColumn);
+        field_.append(text, n).append(kTimeColumn - n, ' ');
     }
     return field_;
 }
@@ -108,11 +110,7 @@ TextLineMaker::TextLineMaker(const BoxRecords& table, DisplayModeCode mode,
       strain_(QStringLiteral("0")),
       measured_(dotString),
       // Every other text of a cell is ASCII.
-      fixedCells_(mode != DisplayModeCode::Measured || IsAscii(dotString)) {
-    values_.reserve(table.size());
-    for (const BoxParams& box : table)
-        values_.emplace_back(box);
-}
+      fixedCells_(mode != DisplayModeCode::Measured || IsAscii(dotString)) {}
 
 qsizetype TextLineMaker::LineSize(const NoteText& note) {
     return kTimeColumn + static_cast<qsizetype>(notes_.Of(note).size()) + kCellsSize + kLineEndSize;
@@ -176,7 +174,9 @@ void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
 
 // MakePointText's value text, or nullptr where its pattern needs FormatNumber.
 char* TextLineMaker::WriteValue(int box, const SampleBlock& block, int point, char* out) {
-    const BoxPointValues& values = values_[static_cast<size_t>(box)];
+    std::optional<BoxPointValues>& made = values_[static_cast<size_t>(box)];
+    if (!made) made.emplace(table_[static_cast<size_t>(box)]);
+    const BoxPointValues& values = *made;
     switch (mode_) {
         case DisplayModeCode::Stress:
             return texts_.Write(values.Stress(block, point), out, WriteScientific);

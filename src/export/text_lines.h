@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "compute/date_format.h"
@@ -114,7 +115,8 @@ class TextLineMaker {
     void AppendCells(QByteArray& out, const BoxParams& box, const SampleBlock& block) const;
 
     const BoxRecords& table_;
-    std::vector<BoxPointValues> values_;  // one per record of the table
+    // Per record of the table, made with its first value: a test has few of the sixteen.
+    std::array<std::optional<BoxPointValues>, kBoxCount> values_;
     DisplayModeCode mode_;
     QString dotString_;
     NumberWriter strain_;
