@@ -1,9 +1,11 @@
 #include "export_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "model/file_kind.h"
 #include "model/test_file.h"
@@ -58,7 +60,11 @@ bool ExportFile::Open() {
     } else {
         ok_ = device_->isWritable();
     }
-    if (const auto* file = qobject_cast<QFileDevice*>(device_)) handle_ = file->handle();
+    if (const auto* file = qobject_cast<QFileDevice*>(device_)) {
+        handle_ = file->handle();
+        // With nothing held in Qt's buffer, a place is written straight to the file.
+        positioned_ = handle_ >= 0 && (file->openMode() & QIODevice::Unbuffered);
+    }
     return ok_;
 }
 
@@ -92,10 +98,30 @@ void ExportFile::StartWriteBack(qint64 written) {
 }
 
 void ExportFile::WriteAt(qint64 offset, const QByteArray& bytes) {
-    const qint64 next = device_->pos();
-    if (ok_)
-        ok_ = device_->seek(offset) && device_->write(bytes) == bytes.size() && device_->seek(next);
+    if (ok_) ok_ = positioned_ ? PutAt(offset, bytes) : PlaceAt(offset, bytes);
     StartWriteBack(bytes.size());
+}
+
+// pwrite leaves the file's position alone, so Append goes on where it was: one call
+// where a seek there and back takes three, on the thread that writes all of a file.
+bool ExportFile::PutAt(qint64 offset, const QByteArray& bytes) const {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(handle_, data, static_cast<size_t>(left), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        offset += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A buffer (or a file with Qt's buffer) is written at the place and left where it was.
+bool ExportFile::PlaceAt(qint64 offset, const QByteArray& bytes) {
+    const qint64 next = device_->pos();
+    return device_->seek(offset) && device_->write(bytes) == bytes.size() && device_->seek(next);
 }
 
 void ExportFile::Truncate(qint64 size) {

@@ -53,10 +53,13 @@ class ExportFile {
   private:
     void Flush();
     void StartWriteBack(qint64 written);
+    [[nodiscard]] bool PutAt(qint64 offset, const QByteArray& bytes) const;
+    [[nodiscard]] bool PlaceAt(qint64 offset, const QByteArray& bytes);
 
     std::unique_ptr<QSaveFile> saved_;  // of the path form
     QIODevice* device_ = nullptr;       // written to
     int handle_ = -1;                   // of a file, for its write-back
+    bool positioned_ = false;           // an unbuffered file: places through its handle
     // Grows as lines come and keeps its room from piece to piece: a megabyte set aside at
     // Open cost a small export more than its lines (fresh pages to clear every time).
     QByteArray pending_;

@@ -32,9 +32,11 @@ inline constexpr int kMaxExportWorkers = 8;
 
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
-// the order of the runs. The samples come from one reader, of TestFileName or the one
-// given, which the workers take turns at: reading a run costs a small part of making
-// it, and a device has one place to read from. make(maker, first, count, blocks, made) fills `made`
+// the order of the runs. The samples come from one device, of TestFileName or of the
+// reader given: a device has one place to read from, so each worker has a reader of it
+// (SampleRunReader's sharing form) that takes turns at the reading only and unpacks its
+// runs alongside the others (with the unpacking in the turn, eight workers lost a
+// fifth of their speed). make(maker, first, count, blocks, made) fills `made`
 // from the blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result other
 // than Ok from either ends the walk and is returned. With one worker everything happens on the
 // calling thread. At most two runs per worker wait to be taken, so that memory stays flat however
@@ -68,7 +70,7 @@ class ParallelRuns {
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
-    void Work(Maker& maker, const MakeRun& make);
+    void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 
@@ -78,7 +80,7 @@ class ParallelRuns {
     const AppContext& ctx_;
     std::unique_ptr<SampleRunReader> own_;  // of TestFileName
     SampleRunReader& samples_;
-    std::mutex reading_;  // the workers' turns at samples_
+    std::mutex reading_;  // the workers' turns at the device of samples_
     int workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
@@ -108,12 +110,16 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     }
     slots_.resize(static_cast<size_t>(2 * workers_));
     std::vector<std::unique_ptr<Maker>> makers;
-    for (int i = 0; i < workers_; ++i)
+    std::vector<std::unique_ptr<SampleRunReader>> readers;
+    for (int i = 0; i < workers_; ++i) {
         makers.push_back(newMaker());
+        readers.push_back(std::make_unique<SampleRunReader>(samples_, reading_));
+    }
     working_ = workers_;
     for (int i = 0; i < workers_; ++i)
-        ExportThreads().start([this, &make, maker = makers[static_cast<size_t>(i)].get()] {
-            Work(*maker, make);
+        ExportThreads().start([this, &make, maker = makers[static_cast<size_t>(i)].get(),
+                               samples = readers[static_cast<size_t>(i)].get()] {
+            Work(*maker, *samples, make);
             // Told under the lock: once the count is down, the walk may end and take the
             // lock and the condition with it.
             const std::lock_guard lock(mutex_);
@@ -138,7 +144,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
 }
 
 template <typename Maker, typename Made>
-void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
+void ParallelRuns<Maker, Made>::Work(Maker& maker, SampleRunReader& samples, const MakeRun& make) {
     std::vector<SampleBlock> blocks;
     for (;;) {
         int run = 0;
@@ -154,11 +160,7 @@ void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
         // The slot is this worker's alone until it is marked ready: the run it held
         // before has been taken.
         Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
-        SampleReadStatus read = SampleReadStatus::NoFile;
-        {
-            const std::lock_guard turn(reading_);
-            read = samples_.Read(FirstOf(run), CountOf(run), blocks);
-        }
+        const SampleReadStatus read = samples.Read(FirstOf(run), CountOf(run), blocks);
         const ExportStatus status = read == SampleReadStatus::Ok
                                         ? make(maker, FirstOf(run), CountOf(run), blocks, slot.made)
                                         : ExportStatus::ReadFailed;

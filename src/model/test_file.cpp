@@ -219,6 +219,12 @@ SampleRunReader::SampleRunReader(const AppContext& ctx, QIODevice& file)
     if (file.isReadable() && file.size() != 0) device_ = &file;
 }
 
+SampleRunReader::SampleRunReader(const SampleRunReader& shared, std::mutex& turns)
+    : device_(shared.device_),
+      turns_(&turns),
+      boxCount_(shared.boxCount_),
+      listUsable_(shared.listUsable_) {}
+
 template <typename T>
 SampleReadStatus SampleRunReader::ReadRun(int first, int count, std::vector<T>& out) {
     out.clear();
@@ -227,6 +233,8 @@ SampleReadStatus SampleRunReader::ReadRun(int first, int count, std::vector<T>& 
     const qint64 size = qint64{count} * SampleRecordSize(boxCount_);
     const qint64 offset = SampleRecordOffset(boxCount_, first);
     if (size > 0) {  // nothing to read without working boxes
+        std::unique_lock<std::mutex> turn;
+        if (turns_) turn = std::unique_lock(*turns_);
         if (offset + size > device_->size() || !device_->seek(offset))
             return SampleReadStatus::OutOfFile;
         bytes_.resize(static_cast<qsizetype>(size));  // keeps its room from run to run

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "box_params.h"
@@ -103,6 +104,9 @@ class SampleRunReader {
     // The same on an open file or a buffer, which must outlive the reader; an empty one is
     // NoFile. The path form reads through this one once it has opened its file.
     SampleRunReader(const AppContext& ctx, QIODevice& file);
+    // Another reader of the device of `shared`, for another thread: the readers that
+    // share `turns` take turns at the device only, each unpacking its runs by itself.
+    SampleRunReader(const SampleRunReader& shared, std::mutex& turns);
     SampleRunReader(const SampleRunReader&) = delete;
     SampleRunReader& operator=(const SampleRunReader&) = delete;
 
@@ -120,6 +124,7 @@ class SampleRunReader {
 
     QFile file_;                   // of the path form
     QIODevice* device_ = nullptr;  // read from; none when there was no data
+    std::mutex* turns_ = nullptr;  // held while device_ is read, when it is shared
     int boxCount_ = 0;
     bool listUsable_ = false;
     QByteArray bytes_;

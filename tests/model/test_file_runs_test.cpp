@@ -1,6 +1,7 @@
 // Runs of stored samples read in one go: the same blocks as ReadSample gives one by one,
 // and the same refusals, with nothing handed out when any record of a run is missing;
-// the same from an open file or a buffer of its bytes as by its path.
+// the same from an open file or a buffer of its bytes as by its path, and through a
+// reader that shares another's device.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,10 @@ TEST_F(SampleRunTest, RunsHoldWhatReadSampleReads) {
     SampleRunReader byPath(ctx_, path_);
     SampleRunReader fromBuffer(ctx_, buffer);
     SampleRunReader fromFile(ctx_, file);
-    for (SampleRunReader* reader : {&byPath, &fromBuffer, &fromFile})
+    std::mutex turns;
+    SampleRunReader sharingBuffer(fromBuffer, turns);
+    SampleRunReader sharingPath(byPath, turns);
+    for (SampleRunReader* reader : {&byPath, &fromBuffer, &fromFile, &sharingBuffer, &sharingPath})
         CheckRuns(*reader);
 }
 
