@@ -35,12 +35,12 @@ inline constexpr int kMaxExportWorkers = 8;
 // the order of the runs. The samples come from one device, of TestFileName or of the
 // reader given: a device has one place to read from, so each worker has a reader of it
 // (SampleRunReader's sharing form) that takes turns at the reading only and unpacks its
-// runs alongside the others (with the unpacking in the turn, eight workers lost a
-// fifth of their speed). make(maker, first, count, blocks, made) fills `made`
-// from the blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result other
-// than Ok from either ends the walk and is returned. With one worker everything happens on the
-// calling thread. At most two runs per worker wait to be taken, so that memory stays flat however
-// large the test. The progress is reported after each run has been taken.
+// runs alongside the others (with the unpacking in the turn, eight workers lost a fifth
+// of their speed). make(maker, first, count, blocks, made) fills `made` from the blocks
+// of samples first..first+count-1 (as ForEachStoredRun hands them). A result other than
+// Ok from either ends the walk and is returned. With one worker everything happens on
+// the calling thread. At most two runs per worker wait to be taken, so that memory stays
+// flat however large the test. The progress is reported after each run has been taken.
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
