@@ -63,7 +63,10 @@ QByteArray Export(const AppContext& ctx, QByteArray& input, DisplayModeCode mode
                   ExportStatus& status) {
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);
+    // Room for most of the output at once: growing it piece by piece took fresh pages
+    // from ASan for every piece.
     QByteArray bytes;
+    bytes.reserve(2 * input.size());
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
 #if defined(ZT_FUZZ_EXPORT_TEXT)
