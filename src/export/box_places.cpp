@@ -1,6 +1,7 @@
 #include "box_places.h"
 
-#include "model/test_file.h"
+#include <algorithm>
+
 #include "parallel_runs.h"
 #include "stored_samples.h"
 
@@ -14,6 +15,7 @@ constexpr qsizetype kPieceSize = qsizetype{1} << 15;
 
 // Where a box's lines go: its number line, its value lines, its hyphens.
 struct BoxPlace {
+    QByteArray number;  // the number line
     qint64 numberLine = 0;
     qint64 values = 0;
     qint64 valueSize = 0;
@@ -26,8 +28,15 @@ class BoxPlaces {
   public:
     BoxPlaces(const AppContext& ctx, ExportFile& out) : ctx_(ctx), out_(out) {
         places_.resize(static_cast<size_t>(ctx.WorkingBoxCount));
-        for (BoxPlace& p : places_)
-            p.pending.reserve(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize);
+        // Room for a piece and a run behind it, or for all lines of a short test: a
+        // test of a few samples set aside 50 kB a box, fresh pages to clear every time.
+        const qsizetype room = std::min(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize,
+                                        qsizetype{ctx.SampleCount} * 2 * kValueLineSize);
+        for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+            BoxPlace& p = (*this)[i];
+            p.number = TextBoxLine(WorkingBox(ctx, i));
+            p.pending.reserve(room);
+        }
     }
 
     [[nodiscard]] BoxPlace& operator[](int i) { return places_[static_cast<size_t>(i)]; }
@@ -39,7 +48,7 @@ class BoxPlaces {
         for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
             p.numberLine = at;
-            p.values = at + TextBoxLine(WorkingBox(ctx_, i)).size();
+            p.values = at + p.number.size();
             p.valueSize = valueSize(i);
             at = p.values + p.valueSize + hyphens_.size();
         }
@@ -72,7 +81,7 @@ class BoxPlaces {
         for (int i = 0; i < ctx_.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
             if (!Flush(p, true) || p.written != p.valueSize) return false;
-            out_.WriteAt(p.numberLine, TextBoxLine(WorkingBox(ctx_, i)));
+            out_.WriteAt(p.numberLine, p.number);
             out_.WriteAt(p.values + p.valueSize, hyphens_);
         }
         // A walk before with other places may have written beyond the end.
@@ -124,7 +133,8 @@ void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
 
 }  // namespace
 
-ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vector<qint64>& sizes) {
+ExportStatus MeasureBoxes(const AppContext& ctx, SampleRunReader& samples, TextLineMaker& lines,
+                          std::vector<qint64>& sizes) {
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     sizes.assign(n, 0);
     if (!lines.FixedCells()) {
@@ -132,7 +142,7 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
         const StatusSink noSink;
         ProgressReporter none(noSink, ctx.SampleCount);
         return ForEachStoredRun(
-            ctx,
+            ctx, samples,
             [&](int, int, const std::vector<SampleBlock>& blocks) {
                 for (size_t k = 0; k < blocks.size(); ++k) {
                     line.clear();
@@ -143,10 +153,9 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
             },
             none);
     }
-    SampleRunReader reader(ctx, ctx.TestFileName);
     std::vector<NoteText> notes;
     return ForEachRun(ctx.SampleCount, [&](int first, int count) {
-        if (reader.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
+        if (samples.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
             return ExportStatus::ReadFailed;
         for (size_t k = 0; k < notes.size(); ++k)
             sizes[k % n] += lines.LineSize(notes[k]);
@@ -154,8 +163,8 @@ ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines, std::vect
     });
 }
 
-ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker, int workers,
-                        ExportFile& out, ProgressReporter& progress,
+ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples, const LineMakers& newMaker,
+                        int workers, ExportFile& out, ProgressReporter& progress,
                         const std::vector<qint64>* sizes, bool& unsteady) {
     const int n = ctx.WorkingBoxCount;
     BoxPlaces places(ctx, out);
@@ -181,7 +190,7 @@ ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker, int w
         if (!places.FlushFull()) return ExportStatus::ReadFailed;
         return out.Failed() ? ExportStatus::WriteFailed : ExportStatus::Ok;
     };
-    ParallelRuns<TextLineMaker, RunLines> runs(ctx, workers);
+    ParallelRuns<TextLineMaker, RunLines> runs(ctx, samples, workers);
     const ExportStatus walked = runs.Walk(
         newMaker,
         [&](TextLineMaker& lines, int, int count, const std::vector<SampleBlock>& blocks,

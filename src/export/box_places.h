@@ -9,14 +9,15 @@
 
 #include "export_file.h"
 #include "export_progress.h"
+#include "model/test_file.h"
 #include "text_lines.h"
 
 namespace zt {
 
 // The bytes of each working box's value lines: from the notes alone where the cells are
 // of fixed width, else by making the lines. No progress is shown.
-[[nodiscard]] ExportStatus MeasureBoxes(const AppContext& ctx, TextLineMaker& lines,
-                                        std::vector<qint64>& sizes);
+[[nodiscard]] ExportStatus MeasureBoxes(const AppContext& ctx, SampleRunReader& samples,
+                                        TextLineMaker& lines, std::vector<qint64>& sizes);
 
 // A line maker for each worker of WriteBoxes.
 using LineMakers = std::function<std::unique_ptr<TextLineMaker>()>;
@@ -29,8 +30,9 @@ using LineMakers = std::function<std::unique_ptr<TextLineMaker>()>;
 // line of each box, taken for all its lines: the walk then ends with `unsteady` set as
 // soon as a line comes out at another size. A box whose lines do not come out at the
 // size given (the test file changed in between) fails the export.
-[[nodiscard]] ExportStatus WriteBoxes(const AppContext& ctx, const LineMakers& newMaker,
-                                      int workers, ExportFile& out, ProgressReporter& progress,
-                                      const std::vector<qint64>* sizes, bool& unsteady);
+[[nodiscard]] ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples,
+                                      const LineMakers& newMaker, int workers, ExportFile& out,
+                                      ProgressReporter& progress, const std::vector<qint64>* sizes,
+                                      bool& unsteady);
 
 }  // namespace zt

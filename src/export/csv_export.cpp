@@ -7,12 +7,13 @@
 namespace zt {
 namespace {
 
-ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, int workers,
-                             ExportFile& out, const StatusSink& status) {
+ExportStatus WriteAllSamples(const AppContext& ctx, SampleRunReader& samples, DisplayModeCode mode,
+                             int workers, ExportFile& out, const StatusSink& status) {
     ProgressReporter progress(status, ctx.SampleCount);
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    ParallelRuns<CsvRowMaker, QByteArray> runs(ctx, workers);
-    return runs.Walk([&] { return std::make_unique<CsvRowMaker>(ctx.BoxTable, mode); },
+    const CsvColumns columns(ctx, mode);
+    ParallelRuns<CsvRowMaker, QByteArray> runs(ctx, samples, workers);
+    return runs.Walk([&] { return std::make_unique<CsvRowMaker>(columns); },
                      [&](CsvRowMaker& rows, int first, int, const std::vector<SampleBlock>& blocks,
                          QByteArray& made) {
                          made.resize(0);  // keeps its room for the next run
@@ -28,31 +29,39 @@ ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, int wo
                      progress);
 }
 
+void WriteSampleOnShow(const AppContext& ctx, DisplayModeCode mode, ExportFile& out) {
+    const CsvColumns columns(ctx, mode);
+    CsvRowMaker rows(columns);
+    QByteArray piece;
+    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+        const int b = WorkingBox(ctx, i);
+        rows.Append(piece, ctx.CurrentSampleNo, b, ctx.SampleBlocks[static_cast<size_t>(b)]);
+    }
+    out.Append(piece);
+}
+
+WriteExport CsvWriter(const AppContext& ctx, DisplayModeCode mode, int workers,
+                      const StatusSink& status) {
+    return [&ctx, mode, workers, &status](SampleRunReader* samples, ExportFile& out) {
+        out.Append(CsvHeadLine());
+        if (!samples) {
+            WriteSampleOnShow(ctx, mode, out);
+            return ExportStatus::Ok;
+        }
+        return WriteAllSamples(ctx, *samples, mode, ExportWorkerCount(workers), out, status);
+    };
+}
+
 }  // namespace
 
 ExportStatus ExportCsv(const AppContext& ctx, const QString& path, DisplayModeCode mode, bool all,
                        const StatusSink& status, int workers) {
-    if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
-    if (!MayReplace(path)) return ExportStatus::WriteFailed;
-    ExportFile out(path);
-    if (!out.Open()) return ExportStatus::WriteFailed;
-    out.Append(CsvHeadLine());
-    if (all) {
-        const ExportStatus written =
-            WriteAllSamples(ctx, mode, ExportWorkerCount(workers), out, status);
-        if (written != ExportStatus::Ok) return written;
-    } else {
-        CsvRowMaker rows(ctx.BoxTable, mode);
-        QByteArray piece;
-        for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
-            const int b = WorkingBox(ctx, i);
-            rows.Append(piece, ctx.CurrentSampleNo, b, ctx.SampleBlocks[static_cast<size_t>(b)]);
-        }
-        out.Append(piece);
-    }
-    if (!out.Commit()) return ExportStatus::WriteFailed;
-    if (status) status(ExportDoneText());
-    return ExportStatus::Ok;
+    return ExportToPath(ctx, path, all, CsvWriter(ctx, mode, workers, status), status);
+}
+
+ExportStatus ExportCsv(const AppContext& ctx, QIODevice& testFile, QIODevice& out,
+                       DisplayModeCode mode, bool all, const StatusSink& status, int workers) {
+    return ExportToDevice(ctx, testFile, out, all, CsvWriter(ctx, mode, workers, status), status);
 }
 
 }  // namespace zt

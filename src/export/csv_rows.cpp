@@ -1,5 +1,6 @@
 #include "csv_rows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,9 @@ namespace zt {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+// A point's number, description and quantity, or its unit, in UTF-8: most fit (five GBK
+// bytes become at most fifteen); a longer one only grows its text.
+constexpr qsizetype kColumnRoom = 32;
 
 struct RosetteQuantity {
     const char* name;
@@ -92,6 +96,27 @@ CsvState StateOfRosette(const BoxParams& box, const SampleBlock& block, int k, b
 void AppendText(QByteArray& out, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     AppendCsvField(out, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
+}
+
+// The text of a fixed GBK field of the box records as one CSV field. ASCII (most
+// descriptions and units) goes as it is, trimmed as FromFixedGbk trims, without the
+// four texts on the way; anything else through the GBK decoder.
+template <size_t N>
+void AppendFixedText(QByteArray& out, const FixedText<N>& field) {
+    const char* const bytes = field.bytes.data();
+    const char* end = std::find(bytes, bytes + N, '\0');
+    if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        AppendText(out, field.text());
+        return;
+    }
+    const char* begin = std::find_if_not(bytes, end, IsBlank);
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    AppendCsvField(out, std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
 void AppendInt(QByteArray& out, int v) {
@@ -197,43 +222,59 @@ QString CsvNoteText(const NoteText& note) {
     return text.trimmed();
 }
 
-CsvRowMaker::CsvRowMaker(const BoxRecords& table, DisplayModeCode mode)
-    : table_(table), mode_(mode) {
-    values_.reserve(table.size());
-    for (const BoxParams& box : table)
-        values_.emplace_back(box);
-    points_.resize(table.size());
-    rosettes_.resize(table.size());
-    columnsMade_.resize(table.size());
+// Only the working boxes: the table has sixteen records, and a short export spent most of
+// its time on the columns of boxes it never wrote.
+CsvColumns::CsvColumns(const BoxSetup& boxes, DisplayModeCode mode)
+    : table_(boxes.BoxTable), mode_(mode) {
+    values_.resize(table_.size());
+    points_.resize(table_.size());
+    rosettes_.resize(table_.size());
+    for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
+        const int b = boxes.WorkingBoxes[static_cast<size_t>(i)] - 1;
+        if (b >= 0 && b < kBoxCount && !values_[static_cast<size_t>(b)])
+            Make(static_cast<size_t>(b));
+    }
+    if (mode != DisplayModeCode::Rosettes) return;
     for (const RosetteQuantity& q : kRosetteQuantities) {
         quantityNames_.push_back(QByteArray(q.name) + ',');
         quantityUnits_.push_back(',' + QByteArray(q.unit) + ',');
     }
 }
 
-// The columns of a box, made when its first row is: the table has sixteen records, an
-// export writes only the working boxes, and a maker of a short export spent most of its
-// time on the columns of boxes it never wrote.
-void CsvRowMaker::MakeColumns(size_t b) {
+void CsvColumns::Make(size_t b) {
     const char* quantity = mode_ == DisplayModeCode::Stress     ? "stress"
                            : mode_ == DisplayModeCode::Measured ? "measured"
                                                                 : "strain";
     const BoxParams& box = table_[b];
-    for (const int p : ListedPoints(box)) {
+    values_[b].emplace(box);
+    if (mode_ == DisplayModeCode::Rosettes) {
+        MakeRosettes(b);
+        return;
+    }
+    const std::vector<int> listed = ListedPoints(box);
+    points_[b].reserve(listed.size());
+    for (const int p : listed) {
         PointColumns c;
         c.point = p;
+        // Room for the usual texts in one piece: each append took a piece of its own.
+        c.pointToQuantity.reserve(kColumnRoom);
+        c.unit.reserve(kColumnRoom);
         AppendInt(c.pointToQuantity, p + 1);
         c.pointToQuantity.append(',');
-        AppendText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)].text());
+        AppendFixedText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)]);
         c.pointToQuantity.append(',').append(quantity).append(',');
         c.unit.append(',');
         if (mode_ == DisplayModeCode::Measured)
-            AppendText(c.unit, box.Unit[static_cast<size_t>(p)].text());
+            AppendFixedText(c.unit, box.Unit[static_cast<size_t>(p)]);
         else
             c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
         c.unit.append(',');
         points_[b].push_back(std::move(c));
     }
+}
+
+void CsvColumns::MakeRosettes(size_t b) {
+    const BoxParams& box = table_[b];
     for (int k = 0; k < kRosetteGroups; ++k) {
         const int type = box.RosetteType[static_cast<size_t>(k)];
         if (!IsRosetteType(type)) continue;
@@ -244,13 +285,11 @@ void CsvRowMaker::MakeColumns(size_t b) {
         g.groupToType.append(',');
         rosettes_[b].push_back(std::move(g));
     }
-    columnsMade_[b] = true;
 }
 
 void CsvRowMaker::Append(QByteArray& out, int sample, int box, const SampleBlock& block) {
-    if (!columnsMade_[static_cast<size_t>(box)]) MakeColumns(static_cast<size_t>(box));
     AppendPrefix(sample, box, block);
-    if (mode_ == DisplayModeCode::Rosettes)
+    if (columns_.mode_ == DisplayModeCode::Rosettes)
         AppendRosettes(out, box, block);
     else
         AppendPoints(out, box, block);
@@ -280,16 +319,17 @@ void CsvRowMaker::AppendPrefix(int sample, int box, const SampleBlock& block) {
 
 void CsvRowMaker::AppendPoints(QByteArray& out, int box, const SampleBlock& block) {
     const auto b = static_cast<size_t>(box);
-    const BoxParams& params = table_[b];
-    const BoxPointValues& values = values_[b];
-    for (const PointColumns& c : points_[b]) {
+    const BoxParams& params = columns_.table_[b];
+    if (!columns_.values_[b]) return;  // not a working box
+    const BoxPointValues& values = *columns_.values_[b];
+    for (const CsvColumns::PointColumns& c : columns_.points_[b]) {
         const float reading = block.Readings[static_cast<size_t>(c.point)];
         const float measured = values.Measured(block, c.point);
         const CsvState state = StateOfPoint(params, c.point, reading, measured);
         float value = measured;
-        if (HasValue(state) && mode_ == DisplayModeCode::Strain)
+        if (HasValue(state) && columns_.mode_ == DisplayModeCode::Strain)
             value = values.Strain(block, c.point);
-        if (HasValue(state) && mode_ == DisplayModeCode::Stress)
+        if (HasValue(state) && columns_.mode_ == DisplayModeCode::Stress)
             value = values.Stress(block, c.point);
         AppendRow(out, {&prefix_, &c.pointToQuantity}, value, state, c.unit);
     }
@@ -297,15 +337,15 @@ void CsvRowMaker::AppendPoints(QByteArray& out, int box, const SampleBlock& bloc
 
 void CsvRowMaker::AppendRosettes(QByteArray& out, int box, const SampleBlock& block) {
     const auto b = static_cast<size_t>(box);
-    const BoxParams& params = table_[b];
-    for (const RosetteColumns& g : rosettes_[b]) {
+    const BoxParams& params = columns_.table_[b];
+    for (const CsvColumns::RosetteColumns& g : columns_.rosettes_[b]) {
         const FullRosetteResult full = ComputeFullRosette(params, block, g.group);
         const CsvState state = StateOfRosette(params, block, g.group, full.Result.Valid);
         for (size_t q = 0; q < std::size(kRosetteQuantities); ++q) {
             const RosetteQuantity& quantity = kRosetteQuantities[q];
             if (g.type == 1 && !quantity.typeOne) continue;
-            AppendRow(out, {&prefix_, &g.groupToType, &quantityNames_[q]}, quantity.value(full),
-                      state, quantityUnits_[q]);
+            AppendRow(out, {&prefix_, &g.groupToType, &columns_.quantityNames_[q]},
+                      quantity.value(full), state, columns_.quantityUnits_[q]);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,19 +48,16 @@ inline constexpr int kCsvNumberCapacity = 64;
 // character (half a character cut off by the field's width), blanks trimmed.
 [[nodiscard]] QString CsvNoteText(const NoteText& note);
 
-// Makes the rows of the box records of `table` (which must outlive the maker) in a
-// display mode: strain (whole με), stress (whole MPa) or measured value (in the point's
-// unit) of each point from FirstPoint to LastPoint whose display switch is on, or the
-// results of each rosette group of the rosette mode.
-class CsvRowMaker {
+// The pieces of the rows that follow from the box records alone, for the working boxes
+// of `boxes` (whose table must outlive this) in a display mode: made once for an export
+// and only read by its row makers, one per worker (a maker of each worker made them for
+// itself, and a short export spent most of its time on them).
+class CsvColumns {
   public:
-    CsvRowMaker(const BoxRecords& table, DisplayModeCode mode);
-
-    // The rows of box number 0..15 with the readings of block, stored as sample number
-    // `sample`.
-    void Append(QByteArray& out, int sample, int box, const SampleBlock& block);
+    CsvColumns(const BoxSetup& boxes, DisplayModeCode mode);
 
   private:
+    friend class CsvRowMaker;
     struct PointColumns {
         int point = 0;
         QByteArray pointToQuantity;  // "3,1- 3,strain,"
@@ -70,19 +68,37 @@ class CsvRowMaker {
         int type = 0;
         QByteArray groupToType;  // "R1,三片直角,"
     };
-    void MakeColumns(size_t box);
+    void Make(size_t box);
+    void MakeRosettes(size_t box);
+
+    const BoxRecords& table_;
+    DisplayModeCode mode_;
+    // Per record of the table, those of the working boxes made.
+    std::vector<std::optional<BoxPointValues>> values_;
+    std::vector<std::vector<PointColumns>> points_;      // its listed points
+    std::vector<std::vector<RosetteColumns>> rosettes_;  // its defined groups
+    std::vector<QByteArray> quantityNames_;              // "eps1," of each rosette quantity
+    std::vector<QByteArray> quantityUnits_;              // ",με," of each rosette quantity
+};
+
+// Makes the rows of the working boxes of `columns` (which must outlive the maker):
+// strain (whole με), stress (whole MPa) or measured value (in the point's unit) of each
+// point from FirstPoint to LastPoint whose display switch is on, or the results of each
+// rosette group of the rosette mode.
+class CsvRowMaker {
+  public:
+    explicit CsvRowMaker(const CsvColumns& columns) : columns_(columns) {}
+
+    // The rows of box number 0..15, a working box of the columns, with the readings of
+    // block, stored as sample number `sample`.
+    void Append(QByteArray& out, int sample, int box, const SampleBlock& block);
+
+  private:
     void AppendPrefix(int sample, int box, const SampleBlock& block);
     void AppendPoints(QByteArray& out, int box, const SampleBlock& block);
     void AppendRosettes(QByteArray& out, int box, const SampleBlock& block);
 
-    const BoxRecords& table_;
-    DisplayModeCode mode_;
-    std::vector<BoxPointValues> values_;                 // one per record of the table
-    std::vector<std::vector<PointColumns>> points_;      // per record, its listed points
-    std::vector<std::vector<RosetteColumns>> rosettes_;  // per record, its defined groups
-    std::vector<bool> columnsMade_;                      // per record, the two above
-    std::vector<QByteArray> quantityNames_;              // "eps1," of each rosette quantity
-    std::vector<QByteArray> quantityUnits_;              // ",με," of each rosette quantity
+    const CsvColumns& columns_;
     OleDateWriter dates_;
     QByteArray prefix_;  // "sample,time,note,box," of the block in hand
     double lastTime_ = -1;

@@ -10,17 +10,14 @@
 namespace zt {
 namespace {
 
-constexpr size_t kRecent = 1024;
 // A note per pass of the largest test (timed sampling numbers its passes' notes): 2 MB.
 constexpr size_t kMaxOrder = size_t{1} << 15;
 
-size_t HashOf(const NoteText& note) {
+uint64_t HashOf(const NoteText& note) {
     return std::hash<std::string_view>()(std::string_view(note.bytes.data(), note.bytes.size()));
 }
 
 }  // namespace
-
-NoteColumn::NoteColumn() : recent_(kRecent) {}
 
 void NoteColumn::Rewind() {
     replaying_ = true;
@@ -47,7 +44,8 @@ std::string_view NoteColumn::Of(const NoteText& note) {
 }
 
 const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
-    Column& c = recent_[HashOf(note) % kRecent];
+    const uint64_t hash = HashOf(note);
+    Column& c = recent_.Slot(hash);
     if (c.size >= 0 && c.note == note) return c;
     QByteArray field;
     AppendColumn(field, StoredNoteText(note), kNoteColumn);
@@ -59,7 +57,8 @@ const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
     c.note = note;
     c.size = static_cast<int8_t>(field.size());
     std::copy(field.cbegin(), field.cend(), c.bytes.begin());
-    return c;
+    recent_.Filled([](const Column& made) { return HashOf(made.note); });
+    return recent_.Slot(hash);
 }
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "growing_slots.h"
 #include "model/sample_block.h"
 
 namespace zt {
@@ -18,8 +19,6 @@ namespace zt {
 // walk meets them in the same order and takes them from there, without a search.
 class NoteColumn {
   public:
-    NoteColumn();
-
     // The column of the note; valid until the next call.
     [[nodiscard]] std::string_view Of(const NoteText& note);
     // The next walk meets the notes in the order of the walk before.
@@ -33,13 +32,14 @@ class NoteColumn {
         NoteText note{};
         int8_t size = -1;  // none yet
         std::array<char, kMaxBytes> bytes{};
+        [[nodiscard]] bool Used() const { return size >= 0; }
     };
 
     [[nodiscard]] const Column& Made(const NoteText& note);
 
-    std::vector<Column> recent_;  // by a hash of the note
-    std::vector<Column> order_;   // each change of note, in the order of the first walk
-    size_t next_ = 0;             // where a later walk stands in order_
+    GrowingSlots<Column, 4, 10> recent_;  // up to 1024, by a hash of the note
+    std::vector<Column> order_;           // each change of note, in the order of the first walk
+    size_t next_ = 0;                     // where a later walk stands in order_
     bool replaying_ = false;
     const Column* last_ = nullptr;
     QByteArray longer_;  // a column beyond kMaxBytes, which GBK never gives

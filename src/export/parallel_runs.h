@@ -4,11 +4,11 @@
 // worker is free, and the made runs are handed back on the calling thread in the order
 // of the file, so that what is written does not depend on the number of workers.
 
+#include <QThreadPool>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "export_progress.h"
@@ -33,15 +33,21 @@ inline constexpr int kMaxExportWorkers = 8;
 // ExportWorkerCount(asked), but no more workers than there are runs to make: a test of
 // one run is made on the calling thread, without starting a thread for it.
 [[nodiscard]] int WorkersForRuns(int asked, int sampleCount);
+// The threads the workers of the exports run on, kept from one export to the next (and
+// then for half a minute): starting and ending them took longer than a short export.
+[[nodiscard]] QThreadPool& ExportThreads();
 
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
-// the order of the runs. make(maker, first, count, blocks, made) fills `made` from the
-// blocks of samples first..first+count-1 (as ForEachStoredRun hands them). A result
-// other than Ok from either ends the walk and is returned. With one worker everything
-// happens on the calling thread. At most two runs per worker wait to be taken, so that
-// memory stays flat however large the test. The progress is reported after each run
-// has been taken.
+// the order of the runs. The samples come from one device, of TestFileName or of the
+// reader given: a device has one place to read from, so each worker has a reader of it
+// (SampleRunReader's sharing form) that takes turns at the reading only and unpacks its
+// runs alongside the others (with the unpacking in the turn, eight workers lost a fifth
+// of their speed). make(maker, first, count, blocks, made) fills `made` from the blocks
+// of samples first..first+count-1 (as ForEachStoredRun hands them). A result other than
+// Ok from either ends the walk and is returned. With one worker everything happens on
+// the calling thread. At most two runs per worker wait to be taken, so that memory stays
+// flat however large the test. The progress is reported after each run has been taken.
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
@@ -49,7 +55,11 @@ class ParallelRuns {
                                                const std::vector<SampleBlock>& blocks, Made&)>;
     using TakeRun = std::function<ExportStatus(int first, int count, Made&)>;
 
-    ParallelRuns(const AppContext& ctx, int workers) : ctx_(ctx), workers_(workers) {}
+    ParallelRuns(const AppContext& ctx, int workers)
+        : ParallelRuns(ctx, std::make_unique<SampleRunReader>(ctx, ctx.TestFileName), workers) {}
+    // The reader must outlive the walk.
+    ParallelRuns(const AppContext& ctx, SampleRunReader& samples, int workers)
+        : ctx_(ctx), samples_(samples), workers_(workers) {}
 
     [[nodiscard]] ExportStatus Walk(const std::function<std::unique_ptr<Maker>()>& newMaker,
                                     const MakeRun& make, const TakeRun& take,
@@ -67,16 +77,24 @@ class ParallelRuns {
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
-    void Work(Maker& maker, const MakeRun& make);
+    void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 
+    ParallelRuns(const AppContext& ctx, std::unique_ptr<SampleRunReader> own, int workers)
+        : ctx_(ctx), own_(std::move(own)), samples_(*own_), workers_(workers) {}
+
     const AppContext& ctx_;
+    std::unique_ptr<SampleRunReader> own_;  // of TestFileName
+    SampleRunReader& samples_;
+    std::mutex reading_;  // the workers' turns at the device of samples_
     int workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable made_;   // a slot has been filled: for the calling thread
     std::condition_variable freed_;  // a slot has been taken, or the walk ends: for the workers
+    std::condition_variable ended_;  // a worker has ended: for the calling thread
+    int working_ = 0;                // workers not yet ended
     int nextRun_ = 0;                // the next run a worker takes up
     int taken_ = 0;                  // runs handed back so far
     bool stop_ = false;
@@ -90,7 +108,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
         const std::unique_ptr<Maker> maker = newMaker();
         Made made{};
         return ForEachStoredRun(
-            ctx_,
+            ctx_, samples_,
             [&](int first, int count, const std::vector<SampleBlock>& blocks) {
                 const ExportStatus status = make(*maker, first, count, blocks, made);
                 return status != ExportStatus::Ok ? status : take(first, count, made);
@@ -99,12 +117,22 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     }
     slots_.resize(static_cast<size_t>(2 * workers_));
     std::vector<std::unique_ptr<Maker>> makers;
-    for (int i = 0; i < workers_; ++i)
+    std::vector<std::unique_ptr<SampleRunReader>> readers;
+    for (int i = 0; i < workers_; ++i) {
         makers.push_back(newMaker());
-    std::vector<std::thread> threads;
+        readers.push_back(std::make_unique<SampleRunReader>(samples_, reading_));
+    }
+    working_ = workers_;
     for (int i = 0; i < workers_; ++i)
-        threads.emplace_back(
-            [this, &make, maker = makers[static_cast<size_t>(i)].get()] { Work(*maker, make); });
+        ExportThreads().start([this, &make, maker = makers[static_cast<size_t>(i)].get(),
+                               samples = readers[static_cast<size_t>(i)].get()] {
+            Work(*maker, *samples, make);
+            // Told under the lock: once the count is down, the walk may end and take the
+            // lock and the condition with it.
+            const std::lock_guard lock(mutex_);
+            --working_;
+            ended_.notify_one();
+        });
     ExportStatus status = ExportStatus::Ok;
     for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
         status = TakeNext(run, take);
@@ -117,14 +145,13 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
         stop_ = true;
     }
     freed_.notify_all();
-    for (std::thread& t : threads)
-        t.join();
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return working_ == 0; });
     return status;
 }
 
 template <typename Maker, typename Made>
-void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
-    SampleRunReader reader(ctx_, ctx_.TestFileName);
+void ParallelRuns<Maker, Made>::Work(Maker& maker, SampleRunReader& samples, const MakeRun& make) {
     std::vector<SampleBlock> blocks;
     for (;;) {
         int run = 0;
@@ -140,9 +167,10 @@ void ParallelRuns<Maker, Made>::Work(Maker& maker, const MakeRun& make) {
         // The slot is this worker's alone until it is marked ready: the run it held
         // before has been taken.
         Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
-        ExportStatus status = ExportStatus::ReadFailed;
-        if (reader.Read(FirstOf(run), CountOf(run), blocks) == SampleReadStatus::Ok)
-            status = make(maker, FirstOf(run), CountOf(run), blocks, slot.made);
+        const SampleReadStatus read = samples.Read(FirstOf(run), CountOf(run), blocks);
+        const ExportStatus status = read == SampleReadStatus::Ok
+                                        ? make(maker, FirstOf(run), CountOf(run), blocks, slot.made)
+                                        : ExportStatus::ReadFailed;
         {
             const std::lock_guard lock(mutex_);
             slot.status = status;

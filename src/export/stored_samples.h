@@ -7,6 +7,7 @@
 
 #include "export_progress.h"
 #include "model/app_context.h"
+#include "model/test_file.h"
 
 namespace zt {
 
@@ -39,5 +40,8 @@ using RunVisitor =
 // an export must not repeat the previous sample in its place.
 [[nodiscard]] ExportStatus ForEachStoredRun(const AppContext& ctx, const RunVisitor& visit,
                                             ProgressReporter& progress);
+// The same through a reader of the test file (on its path or an open device).
+[[nodiscard]] ExportStatus ForEachStoredRun(const AppContext& ctx, SampleRunReader& samples,
+                                            const RunVisitor& visit, ProgressReporter& progress);
 
 }  // namespace zt

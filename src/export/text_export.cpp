@@ -26,45 +26,48 @@ void WriteSampleOnShow(const AppContext& ctx, DisplayModeCode mode, ExportFile& 
 // first line of each box, which holds for the large tests of timed sampling (their notes
 // keep their shape) and spares a walk; when a box has lines of another size, they are
 // measured in a walk of their own and all written again.
-ExportStatus WriteAllSamples(const AppContext& ctx, DisplayModeCode mode, int workers,
-                             ExportFile& out, const StatusSink& status) {
+ExportStatus WriteAllSamples(const AppContext& ctx, SampleRunReader& samples, DisplayModeCode mode,
+                             int workers, ExportFile& out, const StatusSink& status) {
     ProgressReporter progress(status, ctx.SampleCount);
     const LineMakers newMaker = [&] {
         return std::make_unique<TextLineMaker>(ctx.BoxTable, mode, ctx.DotString);
     };
     bool unsteady = false;
     const ExportStatus written =
-        WriteBoxes(ctx, newMaker, workers, out, progress, nullptr, unsteady);
+        WriteBoxes(ctx, samples, newMaker, workers, out, progress, nullptr, unsteady);
     if (!unsteady) return written;
     std::unique_ptr<TextLineMaker> measuring = newMaker();
     std::vector<qint64> sizes;
-    const ExportStatus measured = MeasureBoxes(ctx, *measuring, sizes);
+    const ExportStatus measured = MeasureBoxes(ctx, samples, *measuring, sizes);
     if (measured != ExportStatus::Ok) return measured;
     // The first worker goes on with the maker that has met the notes in the file's order.
     measuring->Rewind();
     const LineMakers goOn = [&] { return measuring ? std::move(measuring) : newMaker(); };
-    return WriteBoxes(ctx, goOn, workers, out, progress, &sizes, unsteady);
+    return WriteBoxes(ctx, samples, goOn, workers, out, progress, &sizes, unsteady);
+}
+
+WriteExport TextWriter(const AppContext& ctx, DisplayModeCode mode, int workers,
+                       const StatusSink& status) {
+    return [&ctx, mode, workers, &status](SampleRunReader* samples, ExportFile& out) {
+        out.Append(TextHeadLine());
+        if (!samples) {
+            WriteSampleOnShow(ctx, mode, out);
+            return ExportStatus::Ok;
+        }
+        return WriteAllSamples(ctx, *samples, mode, ExportWorkerCount(workers), out, status);
+    };
 }
 
 }  // namespace
 
 ExportStatus ExportText(const AppContext& ctx, const QString& path, DisplayModeCode mode, bool all,
                         const StatusSink& status, int workers) {
-    if (!WorkingListValid(ctx)) return ExportStatus::ReadFailed;
-    if (!MayReplace(path)) return ExportStatus::WriteFailed;
-    ExportFile out(path);
-    if (!out.Open()) return ExportStatus::WriteFailed;
-    out.Append(TextHeadLine());
-    if (all) {
-        const ExportStatus written =
-            WriteAllSamples(ctx, mode, ExportWorkerCount(workers), out, status);
-        if (written != ExportStatus::Ok) return written;
-    } else {
-        WriteSampleOnShow(ctx, mode, out);
-    }
-    if (!out.Commit()) return ExportStatus::WriteFailed;
-    if (status) status(ExportDoneText());
-    return ExportStatus::Ok;
+    return ExportToPath(ctx, path, all, TextWriter(ctx, mode, workers, status), status);
+}
+
+ExportStatus ExportText(const AppContext& ctx, QIODevice& testFile, QIODevice& out,
+                        DisplayModeCode mode, bool all, const StatusSink& status, int workers) {
+    return ExportToDevice(ctx, testFile, out, all, TextWriter(ctx, mode, workers, status), status);
 }
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 // The text export: the values of the sample on show, or of every stored sample, in a
 // GBK text file with CR LF line ends that other programs read by its fixed columns.
 
+#include <QIODevice>
 #include <QString>
 
 #include "export_progress.h"
@@ -22,6 +23,12 @@ namespace zt {
 // replaced only when it has been written completely; an existing file that is not
 // writable is refused. The status sink gets "处理文本结束." when all went well.
 [[nodiscard]] ExportStatus ExportText(const AppContext& ctx, const QString& path,
+                                      DisplayModeCode mode, bool all, const StatusSink& status = {},
+                                      int workers = 0);
+
+// The same from the test file open as `testFile` (a file or a buffer; TestFileName is not
+// used) onto `out`, an empty file or buffer open for writing: the bytes of the path form.
+[[nodiscard]] ExportStatus ExportText(const AppContext& ctx, QIODevice& testFile, QIODevice& out,
                                       DisplayModeCode mode, bool all, const StatusSink& status = {},
                                       int workers = 0);
 

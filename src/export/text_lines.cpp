@@ -1,11 +1,14 @@
 #include "text_lines.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "export_fields.h"
+#include "model/gbk_text.h"
 
 namespace zt {
 namespace {
@@ -21,6 +24,26 @@ constexpr int kSeparatorLength = 28;
 QString Tr(const char* text) {
     return QCoreApplication::translate("zt", text);
 }
+
+// A line of translated texts, made again only when the translation gives other texts:
+// encoding the Chinese of the heads cost a short export more than its values.
+class TranslatedLine {
+  public:
+    template <typename Make>
+    [[nodiscard]] QByteArray Of(const QStringList& texts, const Make& make) {
+        const std::lock_guard lock(mutex_);
+        if (line_.isNull() || texts != texts_) {
+            line_ = make();
+            texts_ = texts;
+        }
+        return line_;
+    }
+
+  private:
+    std::mutex mutex_;
+    QStringList texts_;
+    QByteArray line_;
+};
 
 QByteArray CellOf(PointState state) {
     QByteArray cell;
@@ -39,19 +62,26 @@ const char* StateCell(PointState state) {
 }  // namespace
 
 QByteArray TextHeadLine() {
-    QByteArray line;
-    AppendColumn(line, Tr("采样时间"), kTimeHeadColumn);
-    AppendColumn(line, Tr("采样描述"), kNoteHeadColumn);
-    for (int i = 1; i <= kBoxPoints; ++i)
-        AppendColumn(line, Tr("测点") + QString::number(i), kPointHeadColumn);
-    return line + kLineEnd;
+    static TranslatedLine made;
+    const QString time = Tr("采样时间");
+    const QString note = Tr("采样描述");
+    const QString point = Tr("测点");
+    return made.Of({time, note, point}, [&] {
+        QByteArray line;
+        AppendColumn(line, time, kTimeHeadColumn);
+        AppendColumn(line, note, kNoteHeadColumn);
+        for (int i = 1; i <= kBoxPoints; ++i)
+            AppendColumn(line, point + QString::number(i), kPointHeadColumn);
+        return line + kLineEnd;
+    });
 }
 
 QByteArray TextBoxLine(int box) {
-    const QString text = QString::number(box + 1) + Tr("号采集箱");
-    QByteArray line;
-    AppendColumn(line, text, static_cast<int>(text.size()));
-    return line + kLineEnd;
+    // The whole text in its own width: the ASCII number, then the encoded words.
+    static TranslatedLine made;
+    const QString words = Tr("号采集箱");
+    return QByteArray::number(box + 1) + made.Of({words}, [&] { return EncodeGbk(words); }) +
+           kLineEnd;
 }
 
 QByteArray TextSeparatorLine() {
@@ -64,8 +94,10 @@ const QByteArray& TimeColumn::Of(double sampleTime) {
         primed_ = true;
         char text[kDateTextCapacity];
         const char* end = dates_.Write(sampleTime, DatePattern::Colons, text);
+        // ASCII: its bytes, blanks up to the column's width.
+        const auto n = std::min<qsizetype>(end - text, kTimeColumn);
         field_.clear();
-        AppendColumn(field_, QString::fromLatin1(text, end - text), kTimeColumn);
+        field_.append(text, n).append(kTimeColumn - n, ' ');
     }
     return field_;
 }
@@ -78,11 +110,7 @@ TextLineMaker::TextLineMaker(const BoxRecords& table, DisplayModeCode mode,
       strain_(QStringLiteral("0")),
       measured_(dotString),
       // Every other text of a cell is ASCII.
-      fixedCells_(mode != DisplayModeCode::Measured || IsAscii(dotString)) {
-    values_.reserve(table.size());
-    for (const BoxParams& box : table)
-        values_.emplace_back(box);
-}
+      fixedCells_(mode != DisplayModeCode::Measured || IsAscii(dotString)) {}
 
 qsizetype TextLineMaker::LineSize(const NoteText& note) {
     return kTimeColumn + static_cast<qsizetype>(notes_.Of(note).size()) + kCellsSize + kLineEndSize;
@@ -146,7 +174,9 @@ void TextLineMaker::WriteCells(char* cells, int box, const SampleBlock& block) {
 
 // MakePointText's value text, or nullptr where its pattern needs FormatNumber.
 char* TextLineMaker::WriteValue(int box, const SampleBlock& block, int point, char* out) {
-    const BoxPointValues& values = values_[static_cast<size_t>(box)];
+    std::optional<BoxPointValues>& made = values_[static_cast<size_t>(box)];
+    if (!made) made.emplace(table_[static_cast<size_t>(box)]);
+    const BoxPointValues& values = *made;
     switch (mode_) {
         case DisplayModeCode::Stress:
             return texts_.Write(values.Stress(block, point), out, WriteScientific);

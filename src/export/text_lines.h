@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "compute/date_format.h"
 #include "compute/number_format.h"
 #include "compute/point_values.h"
+#include "growing_slots.h"
 #include "model/app_context.h"
 #include "note_column.h"
 
@@ -54,25 +56,24 @@ class ValueTextCache {
     char* Write(float value, char* out, const Make& make);
 
   private:
-    static constexpr int kBits = 12;  // 4096 entries, 80 kB
-    static constexpr int kEntries = 1 << kBits;
     static constexpr int kTextSize = 15;
     struct Entry {
         uint32_t bits = 0;
         int8_t size = -1;  // none yet
         std::array<char, kTextSize> text{};
+        [[nodiscard]] bool Used() const { return size >= 0; }
     };
-    // Made on the first value: the strain and rosette modes never ask, and an export of a
-    // few samples spent most of its time setting up the entries.
-    std::vector<Entry> entries_;
+    [[nodiscard]] static uint64_t HashOf(uint32_t bits) { return bits * 0x9E3779B97F4A7C15ull; }
+    // Up to 4096 entries (80 kB), made as values come: the strain and rosette modes never
+    // ask, and an export of a few samples spent most of its time setting up the entries.
+    GrowingSlots<Entry, 6, 12> entries_;
 };
 
 template <typename Make>
 char* ValueTextCache::Write(float value, char* out, const Make& make) {
-    if (entries_.empty()) entries_.resize(kEntries);
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    Entry& e = entries_[static_cast<size_t>((bits * 2654435761u) >> (32 - kBits))];
+    Entry& e = entries_.Slot(HashOf(bits));
     if (e.size >= 0 && e.bits == bits) {
         std::memcpy(out, e.text.data(), kTextSize);
         return out + e.size;
@@ -83,6 +84,7 @@ char* ValueTextCache::Write(float value, char* out, const Make& make) {
         e.size = static_cast<int8_t>(end - out);
         e.text.fill(' ');
         std::memcpy(e.text.data(), out, static_cast<size_t>(e.size));
+        entries_.Filled([](const Entry& made) { return HashOf(made.bits); });
     }
     return end;
 }
@@ -113,7 +115,8 @@ class TextLineMaker {
     void AppendCells(QByteArray& out, const BoxParams& box, const SampleBlock& block) const;
 
     const BoxRecords& table_;
-    std::vector<BoxPointValues> values_;  // one per record of the table
+    // Per record of the table, made with its first value: a test has few of the sixteen.
+    std::array<std::optional<BoxPointValues>, kBoxCount> values_;
     DisplayModeCode mode_;
     QString dotString_;
     NumberWriter strain_;

@@ -233,20 +233,34 @@ SampleReadStatus ReadSample(AppContext& ctx, QIODevice& file, int& n) {
 
 SampleRunReader::SampleRunReader(const AppContext& ctx, const QString& path)
     : boxCount_(ctx.WorkingBoxCount), listUsable_(WorkingListUsable(ctx)) {
-    opened_ = FileHasData(path) && OpenRegularFile(file_, path, kReadFlags, nullptr);
+    if (FileHasData(path) && OpenRegularFile(file_, path, kReadFlags, nullptr)) device_ = &file_;
 }
+
+SampleRunReader::SampleRunReader(const AppContext& ctx, QIODevice& file)
+    : boxCount_(ctx.WorkingBoxCount), listUsable_(WorkingListUsable(ctx)) {
+    if (file.isReadable() && file.size() != 0) device_ = &file;
+}
+
+SampleRunReader::SampleRunReader(const SampleRunReader& shared, std::mutex& turns)
+    : device_(shared.device_),
+      turns_(&turns),
+      boxCount_(shared.boxCount_),
+      listUsable_(shared.listUsable_) {}
 
 template <typename T>
 SampleReadStatus SampleRunReader::ReadRun(int first, int count, std::vector<T>& out) {
     out.clear();
-    if (!opened_) return SampleReadStatus::NoFile;
+    if (!device_) return SampleReadStatus::NoFile;
     if (first < 1 || count < 1 || !listUsable_) return SampleReadStatus::OutOfFile;
     const qint64 size = qint64{count} * SampleRecordSize(boxCount_);
     const qint64 offset = SampleRecordOffset(boxCount_, first);
     if (size > 0) {  // nothing to read without working boxes
-        if (offset + size > file_.size() || !file_.seek(offset)) return SampleReadStatus::OutOfFile;
+        std::unique_lock<std::mutex> turn;
+        if (turns_) turn = std::unique_lock(*turns_);
+        if (offset + size > device_->size() || !device_->seek(offset))
+            return SampleReadStatus::OutOfFile;
         bytes_.resize(static_cast<qsizetype>(size));  // keeps its room from run to run
-        if (file_.read(bytes_.data(), size) != size) return SampleReadStatus::OutOfFile;
+        if (device_->read(bytes_.data(), size) != size) return SampleReadStatus::OutOfFile;
     }
     out.resize(static_cast<size_t>(count) * static_cast<size_t>(boxCount_));
     return SampleReadStatus::Ok;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "box_params.h"
@@ -106,6 +107,14 @@ class SampleRunReader {
   public:
     // Takes WorkingBoxCount and WorkingBoxes of ctx, as ReadSample would.
     SampleRunReader(const AppContext& ctx, const QString& path);
+    // The same on an open file or a buffer, which must outlive the reader; an empty one is
+    // NoFile. The path form reads through this one once it has opened its file.
+    SampleRunReader(const AppContext& ctx, QIODevice& file);
+    // Another reader of the device of `shared`, for another thread: the readers that
+    // share `turns` take turns at the device only, each unpacking its runs by itself.
+    SampleRunReader(const SampleRunReader& shared, std::mutex& turns);
+    SampleRunReader(const SampleRunReader&) = delete;
+    SampleRunReader& operator=(const SampleRunReader&) = delete;
 
     // Records first..first+count-1: count x WorkingBoxCount blocks, record after record,
     // each record's blocks in the order of WorkingBoxes.
@@ -119,10 +128,11 @@ class SampleRunReader {
     template <typename T>
     [[nodiscard]] SampleReadStatus ReadRun(int first, int count, std::vector<T>& out);
 
-    QFile file_;
+    QFile file_;                   // of the path form
+    QIODevice* device_ = nullptr;  // read from; none when there was no data
+    std::mutex* turns_ = nullptr;  // held while device_ is read, when it is shared
     int boxCount_ = 0;
     bool listUsable_ = false;
-    bool opened_ = false;
     QByteArray bytes_;
 };
 

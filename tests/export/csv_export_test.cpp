@@ -195,6 +195,8 @@ TEST_F(CsvExportTest, BadReadingsAlarmsAndAwkwardTexts) {
     box.AlarmMode[6] = 1, box.AlarmLimit[6] = 100;   // and overflowed
     box.Descrip[1].setText(QStringLiteral("a,\"b"));
     box.Descrip[2].setText(QStringLiteral("L\nR"));
+    box.Descrip[3].bytes = {' ', '\t', 'x', '\0', 'y'};  // blanks before, a NUL behind
+    box.Descrip[4].setText(QStringLiteral(" 应变"));
     box.Correction[3] = 2;  // 3e38 × 2 is beyond the float range
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -219,8 +221,8 @@ TEST_F(CsvExportTest, BadReadingsAlarmsAndAwkwardTexts) {
         {"1", "1- 1", "strain", "", "με", "not-a-number"},
         {"2", "a,\"b", "strain", "", "με", "out-of-range"},
         {"3", "L\nR", "strain", "", "με", "out-of-range"},
-        {"4", "1- 4", "strain", "", "με", "out-of-range"},
-        {"5", "1- 5", "strain", "101", "με", "alarm-high"},
+        {"4", "x", "strain", "", "με", "out-of-range"},
+        {"5", "应变", "strain", "101", "με", "alarm-high"},
         {"6", "1- 6", "strain", "-101", "με", "alarm-low"},
         {"7", "1- 7", "strain", "", "με", "overflow"},
     };

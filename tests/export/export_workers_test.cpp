@@ -2,9 +2,12 @@
 // order of the file: whatever the number of workers, the bytes must be those of one
 // worker, on a test whose notes and readings change from pass to pass, and a test file
 // that fails in the middle must fail the export however many workers are reading it.
+// Their device forms (from an open test file or a buffer, onto a file or a buffer) write
+// the bytes of the path forms and fail where they fail.
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -54,15 +57,26 @@ class ExportWorkersTest : public ::testing::Test {
         ASSERT_TRUE(StoreVariedTest(ctx_, dir_.filePath("varied.TST")));
         ctx_.DotString = QStringLiteral("0.000");
     }
-    [[nodiscard]] QByteArray Exported(bool csv, Mode mode, int workers) {
+    // The status sink's texts of the last export go to texts_.
+    [[nodiscard]] QByteArray Exported(bool csv, Mode mode, int workers, bool all = true) {
         const QString out = dir_.filePath(csv ? "varied.csv" : "varied.TXT");
-        const ExportStatus status = csv ? ExportCsv(ctx_, out, mode, true, {}, workers)
-                                        : ExportText(ctx_, out, mode, true, {}, workers);
+        texts_.clear();
+        const ExportStatus status = csv ? ExportCsv(ctx_, out, mode, all, sink_, workers)
+                                        : ExportText(ctx_, out, mode, all, sink_, workers);
         return status == ExportStatus::Ok ? FileBytes(out) : QByteArray();
+    }
+    // The device form from `source` onto `out`.
+    [[nodiscard]] ExportStatus ExportedOnto(QIODevice& source, QIODevice& out, bool csv, Mode mode,
+                                            int workers, bool all = true) {
+        texts_.clear();
+        return csv ? ExportCsv(ctx_, source, out, mode, all, sink_, workers)
+                   : ExportText(ctx_, source, out, mode, all, sink_, workers);
     }
 
     QTemporaryDir dir_;
     AppContext ctx_;
+    QStringList texts_;
+    const StatusSink sink_ = [this](const QString& text) { texts_.append(text); };
 };
 
 TEST_F(ExportWorkersTest, AnyNumberOfWorkersWritesTheBytesOfOne) {
@@ -76,6 +90,79 @@ TEST_F(ExportWorkersTest, AnyNumberOfWorkersWritesTheBytesOfOne) {
                     << workers << " workers";
         }
     }
+}
+
+TEST_F(ExportWorkersTest, TheDeviceFormsWriteTheBytesOfThePathForms) {
+    const QByteArray stored = FileBytes(ctx_.TestFileName);
+    const struct {
+        bool csv;
+        Mode mode;
+        int workers;
+        bool all;
+    } cases[] = {{false, Mode::Strain, 1, true},  {false, Mode::Measured, 3, true},
+                 {false, Mode::Stress, 2, true},  {false, Mode::Rosettes, 1, false},
+                 {true, Mode::Strain, 2, true},   {true, Mode::Stress, 1, true},
+                 {true, Mode::Rosettes, 3, true}, {true, Mode::Measured, 1, false}};
+    for (const auto& c : cases) {
+        const QByteArray expected = Exported(c.csv, c.mode, c.workers, c.all);
+        ASSERT_FALSE(expected.isEmpty());
+        const QStringList texts = texts_;  // the progress, then the end
+        ASSERT_EQ(texts.back(), ExportDoneText());
+        const std::string what = std::string(c.csv ? "CSV" : "text") + ", mode " +
+                                 std::to_string(static_cast<int>(c.mode)) + ", " +
+                                 std::to_string(c.workers) + " workers" + (c.all ? "" : ", one");
+        // A buffer of the test file onto a buffer.
+        QByteArray bytes = stored;
+        QBuffer source(&bytes);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray made;
+        QBuffer out(&made);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_EQ(ExportedOnto(source, out, c.csv, c.mode, c.workers, c.all), ExportStatus::Ok)
+            << what;
+        EXPECT_EQ(texts_, texts) << what;
+        EXPECT_TRUE(made == expected) << what;
+        // The test file open onto a file: the positioned writes and the cut of a file.
+        QFile file(ctx_.TestFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QFile onto(dir_.filePath("onto.out"));
+        ASSERT_TRUE(onto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(ExportedOnto(file, onto, c.csv, c.mode, c.workers, c.all), ExportStatus::Ok)
+            << what;
+        EXPECT_EQ(texts_, texts) << what;
+        onto.close();
+        EXPECT_TRUE(FileBytes(onto.fileName()) == expected) << what;
+    }
+    EXPECT_TRUE(FileBytes(ctx_.TestFileName) == stored);
+}
+
+TEST_F(ExportWorkersTest, TheDeviceFormsFailWhereThePathFormsFail) {
+    QByteArray cut = FileBytes(ctx_.TestFileName);
+    cut.chop(3 * kSampleRun * ctx_.WorkingBoxCount * 100);
+    QByteArray empty;
+    for (QByteArray* bytes : {&cut, &empty}) {
+        for (const bool csv : {false, true}) {
+            for (const int workers : {1, 4}) {
+                QBuffer source(bytes);
+                ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+                QByteArray made;
+                QBuffer out(&made);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                EXPECT_EQ(ExportedOnto(source, out, csv, Mode::Strain, workers),
+                          ExportStatus::ReadFailed)
+                    << csv << " " << workers << " " << bytes->size();
+                EXPECT_FALSE(texts_.contains(ExportDoneText()));
+            }
+        }
+    }
+    // An output that cannot be written.
+    QByteArray bytes = FileBytes(ctx_.TestFileName);
+    QBuffer source(&bytes);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray made;
+    QBuffer closed(&made);
+    for (const bool csv : {false, true})
+        EXPECT_EQ(ExportedOnto(source, closed, csv, Mode::Strain, 1), ExportStatus::WriteFailed);
 }
 
 // The file loses its last passes after the header was written: every worker count

@@ -1,8 +1,11 @@
 // Runs of stored samples read in one go: the same blocks as ReadSample gives one by one,
-// and the same refusals, with nothing handed out when any record of a run is missing.
+// and the same refusals, with nothing handed out when any record of a run is missing;
+// the same from an open file or a buffer of its bytes as by its path, and through a
+// reader that shares another's device.
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -43,13 +46,31 @@ class SampleRunTest : public ::testing::Test {
         return blocks;
     }
 
+    // Runs at the start, in the middle and at the end hold the blocks of OneByOne.
+    void CheckRuns(SampleRunReader& reader);
+
     QTemporaryDir dir_;
     QString path_;
     AppContext ctx_;
 };
 
 TEST_F(SampleRunTest, RunsHoldWhatReadSampleReads) {
-    SampleRunReader reader(ctx_, path_);
+    QByteArray bytes = FileBytes(path_);
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SampleRunReader byPath(ctx_, path_);
+    SampleRunReader fromBuffer(ctx_, buffer);
+    SampleRunReader fromFile(ctx_, file);
+    std::mutex turns;
+    SampleRunReader sharingBuffer(fromBuffer, turns);
+    SampleRunReader sharingPath(byPath, turns);
+    for (SampleRunReader* reader : {&byPath, &fromBuffer, &fromFile, &sharingBuffer, &sharingPath})
+        CheckRuns(*reader);
+}
+
+void SampleRunTest::CheckRuns(SampleRunReader& reader) {
     for (const auto& [first, count] :
          {std::pair{1, kPasses}, std::pair{3, 2}, std::pair{kPasses, 1}}) {
         std::vector<SampleBlock> blocks;
@@ -112,6 +133,17 @@ TEST_F(SampleRunTest, NoFileWithoutData) {
         std::vector<SampleBlock> blocks;
         EXPECT_EQ(reader.Read(1, 1, blocks), SampleReadStatus::NoFile) << path.toStdString();
     }
+    // An empty buffer, and one not open for reading.
+    QByteArray none;
+    QByteArray bytes = FileBytes(path_);
+    QBuffer nothing(&none);
+    ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
+    QBuffer closed(&bytes);
+    for (QBuffer* buffer : {&nothing, &closed}) {
+        SampleRunReader reader(ctx_, *buffer);
+        std::vector<SampleBlock> blocks;
+        EXPECT_EQ(reader.Read(1, 1, blocks), SampleReadStatus::NoFile);
+    }
 }
 
 TEST_F(SampleRunTest, ACutFileEndsTheRunsAtItsLastWholeRecord) {
@@ -119,11 +151,17 @@ TEST_F(SampleRunTest, ACutFileEndsTheRunsAtItsLastWholeRecord) {
     bytes.chop(1);  // the last record loses its last byte
     const QString cut = dir_.filePath("cut.TST");
     ASSERT_TRUE(WriteBytes(cut, bytes));
-    SampleRunReader reader(ctx_, cut);
-    std::vector<SampleBlock> blocks;
-    EXPECT_EQ(reader.Read(1, kPasses, blocks), SampleReadStatus::OutOfFile);
-    EXPECT_EQ(reader.Read(1, kPasses - 1, blocks), SampleReadStatus::Ok);
-    EXPECT_EQ(blocks.size(), static_cast<size_t>((kPasses - 1) * 3));
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    SampleRunReader byPath(ctx_, cut);
+    SampleRunReader fromBuffer(ctx_, buffer);
+    for (SampleRunReader* reader : {&byPath, &fromBuffer}) {
+        std::vector<SampleBlock> blocks;
+        EXPECT_EQ(reader->Read(1, kPasses, blocks), SampleReadStatus::OutOfFile);
+        EXPECT_TRUE(blocks.empty());
+        EXPECT_EQ(reader->Read(1, kPasses - 1, blocks), SampleReadStatus::Ok);
+        EXPECT_EQ(blocks.size(), static_cast<size_t>((kPasses - 1) * 3));
+    }
 }
 
 }  // namespace
