@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # fuzz/rate.sh FUZZER [CORE] [SECONDS]: how many executions a second one fuzzer makes on
 # one core. Runs build-fuzz's FUZZER (e.g. test_file) pinned to CORE (default 1) for
-# SECONDS (default 60) on a throw-away copy of its corpus and seeds, with the options its ctest run
-# has (max_len, dictionary, ASan settings), and prints the executions a second, the edges
-# reached and the number of failures (which must be 0). Build build-fuzz first (run.sh).
+# SECONDS (default 60) on a throw-away copy of its corpus and seeds, with the options its
+# ctest run has (max_len, dictionary, ASan settings), and prints the executions a second,
+# their number, the edges reached and the failures (which must be 0). Build build-fuzz
+# first (run.sh).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-fuzz"
@@ -25,7 +26,8 @@ done
 # shellcheck disable=SC2086
 env "$asan" taskset -c "$core" "$dir/bin/${name}_fuzzer" -max_total_time="$seconds" $options \
   -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1
-printf '%-16s %7s executions/s %5s edges %s failures\n' "$name" \
+printf '%-16s %7s executions/s %10s executions %5s edges %s failures\n' "$name" \
   "$(awk '/^stat::average_exec_per_sec:/ { print $2 }' "$work/log")" \
+  "$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$work/log")" \
   "$(grep -o 'cov: [0-9]*' "$work/log" | tail -1 | cut -d' ' -f2)" \
   "$(grep -c 'ERROR: \|fuzz check failed' "$work/log")"
