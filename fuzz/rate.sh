@@ -3,8 +3,8 @@
 # one core. Runs build-fuzz's FUZZER (e.g. test_file) pinned to CORE (default 1) for
 # SECONDS (default 60) on a throw-away copy of its corpus and seeds, with the options its
 # ctest run has (max_len, dictionary, ASan settings), and prints the executions a second,
-# their number, the edges reached and the failures (which must be 0). Build build-fuzz
-# first (run.sh).
+# their number, the edges reached and the failures (which must be 0; a failing input and
+# the log go to build-fuzz/fuzz/artifacts/<fuzzer>/). Build build-fuzz first (run.sh).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-fuzz"
@@ -17,7 +17,17 @@ options=$(grep -o '"-\(max_len\|dict\)=[^"]*"' <<<"$line" | tr -d '"')
 asan=$(grep -A2 "set_tests_properties(\[=\[${name}_fuzzer\]=\]" "$dir/fuzz/CTestTestfile.cmake" |
   grep -o 'ASAN_OPTIONS=[^;"]*' | head -1)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+artifacts="$dir/fuzz/artifacts/${name}_fuzzer"
+# A failing input and the run's log are kept where ctest's runs keep theirs.
+keep_failures() {
+  if ls "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-* >/dev/null 2>&1; then
+    mkdir -p "$artifacts" && cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-* \
+      "$artifacts/" 2>/dev/null
+    cp "$work/log" "$artifacts/rate-$(date +%Y%m%d-%H%M%S).log"
+  fi
+  rm -rf "$work"
+}
+trap keep_failures EXIT
 mkdir "$work/corpus"
 # What the ctest run starts from: its corpus (what earlier runs learnt) and its seeds.
 for from in $(grep -o '"/[^"]*"' <<<"$line" | tr -d '"'); do
