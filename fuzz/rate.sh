@@ -20,9 +20,9 @@ work=$(mktemp -d)
 artifacts="$dir/fuzz/artifacts/${name}_fuzzer"
 # A failing input and the run's log are kept where ctest's runs keep theirs.
 keep_failures() {
-  if ls "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-* >/dev/null 2>&1; then
-    mkdir -p "$artifacts" && cp "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-* \
-      "$artifacts/" 2>/dev/null
+  if grep -q 'ERROR: \|fuzz check failed' "$work/log" 2>/dev/null; then
+    mkdir -p "$artifacts"
+    find "$work" -maxdepth 1 -type f -name '*-*' -exec cp {} "$artifacts/" \;
     cp "$work/log" "$artifacts/rate-$(date +%Y%m%d-%H%M%S).log"
   fi
   rm -rf "$work"
