@@ -53,6 +53,25 @@ class CNumbersOnThisThread {
     locale_t previous_ = nullptr;
 };
 
+// libxlsxwriter (1.1.4) closes a constant-memory sheet's scratch file only as it copies
+// the sheet's rows into the workbook at workbook_close. The file of a sheet without a
+// cell (the rosette sheet of a box without rosettes), and that of every sheet of a
+// workbook freed unwritten after a failed export, stayed open, its rows on the disk, for
+// as long as the program ran: one descriptor per such sheet and export.
+enum class ScratchFiles { OfEmptySheets, All };
+
+void CloseScratchFiles(lxw_workbook* book, ScratchFiles which) {
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, book) {
+        const bool empty = sheet->dim_rowmin == LXW_ROW_MAX;  // the library's own test
+        if (!sheet->optimize_tmpfile || (which == ScratchFiles::OfEmptySheets && !empty)) continue;
+        // The sheet writes its rows through the same stream.
+        if (sheet->file == sheet->optimize_tmpfile) sheet->file = nullptr;
+        (void)std::fclose(sheet->optimize_tmpfile);
+        sheet->optimize_tmpfile = nullptr;
+    }
+}
+
 // The workbook being written under a passing name beside its target. Whatever way the
 // export ends, nothing but a complete workbook is left behind.
 class PartialWorkbook {
@@ -74,7 +93,10 @@ class PartialWorkbook {
         book_ = workbook_new_opt(name_.constData(), &options);
     }
     ~PartialWorkbook() {
-        if (book_) lxw_workbook_free(book_);
+        if (book_) {
+            CloseScratchFiles(book_, ScratchFiles::All);
+            lxw_workbook_free(book_);
+        }
         if (!name_.isEmpty()) (void)std::remove(name_.constData());
     }
     PartialWorkbook(const PartialWorkbook&) = delete;
@@ -84,6 +106,7 @@ class PartialWorkbook {
 
     // Writes the workbook out and puts it in the target's place.
     [[nodiscard]] bool Finish(const QString& target) {
+        CloseScratchFiles(book_, ScratchFiles::OfEmptySheets);
         const lxw_error closed = workbook_close(book_);  // frees the workbook in any case
         book_ = nullptr;
         if (closed != LXW_NO_ERROR || !WorkbookReadsBack(QFile::decodeName(name_))) return false;

@@ -8,7 +8,9 @@
 #include <xlsxwriter.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "export/stored_samples.h"
@@ -256,6 +258,46 @@ TEST_F(WorkbookExportTest, FailuresLeaveNothingHalfWritten) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("taken.xlsx")));
     EXPECT_EQ(ExportSpreadsheet(ctx, Path("taken.txt"), Mode::Strain), ExportStatus::WriteFailed);
     EXPECT_EQ(Entries(), (QStringList{"out.xlsx", "t.TST"}));
+}
+
+// The files of the folder this process holds open, removed ones among them: a sheet's
+// scratch file left open holds its room on the disk and a descriptor for as long as the
+// program runs, one more with every export.
+int FilesHeldOpenIn(const QString& folder) {
+    int held = 0;
+    QDirIterator fds(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files);
+    while (fds.hasNext())
+        if (QFileInfo(fds.next()).symLinkTarget().startsWith(folder + QLatin1Char('/'))) ++held;
+    return held;
+}
+
+TEST_F(WorkbookExportTest, AnExportKeepsNoFileOpen) {
+    const struct {
+        const char* what;
+        Mode mode;
+        int claimedSamples;
+        ExportStatus status;
+    } cases[] = {
+        // The sheets are there, a row is not.
+        {"a sample more than the file holds", Mode::Strain, 5, ExportStatus::ReadFailed},
+        // Boxes without rosettes get sheets without a cell.
+        {"rosette sheets of boxes without rosettes", Mode::Rosettes, 4, ExportStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        AppContext ctx;
+        SetUpBoxes(ctx, {0, 3, 7});
+        ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 4));
+        ctx.SampleCount = static_cast<int16_t>(c.claimedSamples);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_EQ(ExportSpreadsheet(ctx, Path("out.xlsx"), c.mode), c.status) << c.what;
+        EXPECT_EQ(FilesHeldOpenIn(dir_.path()), 0) << c.what;
+        if (c.status == ExportStatus::Ok) {
+            const auto sheets = ReadWorkbook(Path("out.xlsx"));
+            EXPECT_EQ(sheets ? sheets->size() : 0U, 3U) << c.what;
+        }
+        QFile::remove(Path("out.xlsx"));
+        EXPECT_EQ(Entries(), (QStringList{"t.TST"})) << c.what;
+    }
 }
 
 TEST_F(WorkbookExportTest, AFullDiskKeepsTheOldWorkbook) {
