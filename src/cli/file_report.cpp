@@ -12,8 +12,6 @@
 namespace zt::cli {
 namespace {
 
-constexpr size_t kConfigTableOffset = 40;
-
 // After ReadTestHeader accepted the file and the working list is built.
 TestSummary SummariseTest(QIODevice& file, AppContext& ctx) {
     TestSummary summary;
@@ -53,7 +51,7 @@ std::vector<StoredBox> StoredTable(const QByteArray& head, bool judge) {
     std::vector<StoredBox> table;
     table.reserve(kBoxCount);
     ByteReader in(head);
-    in.Skip(kConfigTableOffset);
+    in.Skip(static_cast<size_t>(kConfigTableOffset));
     BoxParams box;
     for (int i = 0; i < kBoxCount && ReadBoxRecord(in, box); ++i)
         table.push_back(

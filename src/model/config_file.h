@@ -10,9 +10,11 @@
 
 namespace zt {
 
+inline constexpr qint64 kConfigTableOffset = 40;    // the sixteen box records
 inline constexpr qint64 kConfigEndOffset = 50312;   // "END"
 inline constexpr qint64 kConfigNameOffset = 50323;  // the test file name's bytes
 inline constexpr int kConfigNameMaxBytes = 100;     // the reader looks at no more
+static_assert(kConfigTableOffset + qint64{kBoxCount} * kBoxRecordSize == kConfigEndOffset);
 
 // What LoadConfig found. Everything but Loaded means the box table got its defaults and
 // TestFileName became Temp.tst in the data folder; the program shows no message for any.

@@ -95,6 +95,34 @@ SampleReadStatus ReadSampleFrom(const BoxSetup& boxes, int sampleCount, QIODevic
     return SampleReadStatus::Ok;
 }
 
+// Whatever lies behind a header of that size on source, copied to the position of target.
+bool CopyBehindHeader(QIODevice& source, qint64 headerSize, QIODevice& target) {
+    const qint64 behind = source.size() - headerSize;
+    return behind <= 0 || CopyRange(source, headerSize, behind, target);
+}
+
+// The header a delete of sample k writes, judged on the device the records are then
+// copied from (it says where they lie), with what it holds adopted as ReadTestHeader
+// adopts it. Nothing when the header is refused, k is not one of its samples, or the
+// state it leaves could not be written back.
+std::optional<QByteArray> HeaderWithoutSample(BoxSetup& boxes, TestDocument& doc, QIODevice& source,
+                                              int k) {
+    TestHeader h;
+    if (AdoptHeader(boxes, doc, ParseTestHeader(source, h), h) != TestFileStatus::Ok) return {};
+    if (k < 1 || k > doc.SampleCount) return {};
+    return BuildTestHeader(boxes, doc, static_cast<int16_t>(doc.SampleCount - 1));
+}
+
+// The records of source before and after record k, behind the header already on target.
+bool CopyAllButSample(const BoxSetup& boxes, int count, int k, QIODevice& source,
+                      QIODevice& target) {
+    const int n = boxes.WorkingBoxCount;
+    const qint64 before = SampleRecordOffset(n, k) - TestHeaderSize(n);
+    const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
+    return CopyRange(source, TestHeaderSize(n), before, target) &&
+           CopyRange(source, SampleRecordOffset(n, k + 1), after, target);
+}
+
 }  // namespace
 
 bool FileHasData(const QString& path) {
@@ -123,16 +151,6 @@ TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file, HeaderCheck* che
     if (check) *check = found;
     return AdoptHeader(ctx, ctx, found, h);
 }
-
-namespace {
-
-// Whatever lies behind a header of that size on source, copied to the position of target.
-bool CopyBehindHeader(QIODevice& source, qint64 headerSize, QIODevice& target) {
-    const qint64 behind = source.size() - headerSize;
-    return behind <= 0 || CopyRange(source, headerSize, behind, target);
-}
-
-}  // namespace
 
 bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QString& path,
                       FileFault* fault) {
@@ -303,32 +321,6 @@ QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
     }
     return notes;
 }
-
-namespace {
-
-// The header a delete of sample k writes, judged on the device the records are then
-// copied from (it says where they lie), with what it holds adopted as ReadTestHeader
-// adopts it. Nothing when the header is refused, k is not one of its samples, or the
-// state it leaves could not be written back.
-std::optional<QByteArray> HeaderWithoutSample(BoxSetup& boxes, TestDocument& doc, QIODevice& source,
-                                              int k) {
-    TestHeader h;
-    if (AdoptHeader(boxes, doc, ParseTestHeader(source, h), h) != TestFileStatus::Ok) return {};
-    if (k < 1 || k > doc.SampleCount) return {};
-    return BuildTestHeader(boxes, doc, static_cast<int16_t>(doc.SampleCount - 1));
-}
-
-// The records of source before and after record k, behind the header already on target.
-bool CopyAllButSample(const BoxSetup& boxes, int count, int k, QIODevice& source,
-                      QIODevice& target) {
-    const int n = boxes.WorkingBoxCount;
-    const qint64 before = SampleRecordOffset(n, k) - TestHeaderSize(n);
-    const qint64 after = SampleRecordOffset(n, count + 1) - SampleRecordOffset(n, k + 1);
-    return CopyRange(source, TestHeaderSize(n), before, target) &&
-           CopyRange(source, SampleRecordOffset(n, k + 1), after, target);
-}
-
-}  // namespace
 
 bool DeleteSample(BoxSetup& boxes, TestDocument& doc, const QString& path, int k,
                   FileFault* fault) {
