@@ -5,9 +5,13 @@
 # ctest run has (max_len, dictionary, ASan settings), and prints the executions a second,
 # their number, the edges reached and the failures (which must be 0; a failing input and
 # the log go to build-fuzz/fuzz/artifacts/<fuzzer>/). Build build-fuzz first (run.sh).
+#
+# ZT_FUZZ_BUILD=DIR measures another fuzz build (an older one, to compare on the same
+# inputs); ZT_KEEP_CORPUS=DIR keeps the corpus the run ends with there, so that the
+# inputs a long run grows to can be profiled or measured again.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir="$root/build-fuzz"
+dir=${ZT_FUZZ_BUILD:-"$root/build-fuzz"}
 name=${1:?which fuzzer, e.g. test_file}
 core=${2:-1}
 seconds=${3:-60}
@@ -24,6 +28,9 @@ keep_failures() {
     mkdir -p "$artifacts"
     find "$work" -maxdepth 1 -type f -name '*-*' -exec cp {} "$artifacts/" \;
     cp "$work/log" "$artifacts/rate-$(date +%Y%m%d-%H%M%S).log"
+  fi
+  if [ -n "${ZT_KEEP_CORPUS:-}" ]; then
+    mkdir -p "$ZT_KEEP_CORPUS" && cp -r "$work/corpus/." "$ZT_KEEP_CORPUS/"
   fi
   rm -rf "$work"
 }
