@@ -8,7 +8,8 @@
 #
 # ZT_FUZZ_BUILD=DIR measures another fuzz build (an older one, to compare on the same
 # inputs); ZT_KEEP_CORPUS=DIR keeps the corpus the run ends with there, so that the
-# inputs a long run grows to can be profiled or measured again.
+# inputs a long run grows to can be profiled or measured again; ZT_FROM_CORPUS=DIR starts
+# from DIR's inputs instead of the ctest run's corpus and seeds.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${ZT_FUZZ_BUILD:-"$root/build-fuzz"}
@@ -37,7 +38,7 @@ keep_failures() {
 trap keep_failures EXIT
 mkdir "$work/corpus"
 # What the ctest run starts from: its corpus (what earlier runs learnt) and its seeds.
-for from in $(grep -o '"/[^"]*"' <<<"$line" | tr -d '"'); do
+for from in ${ZT_FROM_CORPUS:-$(grep -o '"/[^"]*"' <<<"$line" | tr -d '"')}; do
   [ -d "$from" ] && cp -r "$from/." "$work/corpus/"
 done
 # shellcheck disable=SC2086
