@@ -8,6 +8,7 @@
 #include <QBuffer>
 
 #include "fuzz_support.h"
+#include "model/box_params.h"
 #include "model/box_table.h"
 #include "model/byte_io.h"
 #include "model/internal/test_file_write.h"
@@ -18,18 +19,34 @@ namespace zt {
 namespace {
 
 using fuzz::SameBits;
-using fuzz::TableBytes;
 
-QByteArray BlocksOf(const AppContext& ctx) {
-    QByteArray bytes;
-    ByteWriter out(bytes);
+// The tables' records compare byte for byte, NaNs and all, in place.
+bool SameTables(const BoxRecords& a, const BoxRecords& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameFileForm(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+// Room kept from input to input (a buffer of the run keeps its size as its bytes are
+// replaced), so that ASan's allocator hands out no fresh 50 kB block per step.
+QByteArray& Room(QByteArray& bytes, qsizetype size) {
+    bytes.resize(0);
+    bytes.reserve(size);
+    return bytes;
+}
+
+// The stored blocks of the working boxes, packed as the file holds them.
+QByteArrayView BlocksOf(const AppContext& ctx) {
+    static QByteArray bytes;
+    ByteWriter out(Room(bytes, SampleRecordSize(kBoxCount)));
     for (int i = 0; i < ctx.WorkingBoxCount; ++i)
         WriteSampleBlock(out, ctx.SampleBlocks[static_cast<size_t>(ctx.WorkingBoxes[i] - 1)]);
     return bytes;
 }
 
 // The samples an accepted file holds, record n at its computed place, read back exactly.
-void CheckSamples(AppContext& ctx, QIODevice& file, const QByteArray& input) {
+void CheckSamples(AppContext& ctx, QIODevice& file, QByteArrayView input) {
     const int n = ctx.WorkingBoxCount;
     const int count = ctx.SampleCount;
     // The first few and the last: enough to see every position rule at work.
@@ -37,7 +54,7 @@ void CheckSamples(AppContext& ctx, QIODevice& file, const QByteArray& input) {
         if (k < 1 || k > count) continue;
         int want = k;
         ZT_FUZZ_CHECK(ReadSample(ctx, file, want) == SampleReadStatus::Ok);
-        ZT_FUZZ_CHECK(BlocksOf(ctx) == input.mid(SampleRecordOffset(n, k), SampleRecordSize(n)));
+        ZT_FUZZ_CHECK(BlocksOf(ctx) == input.sliced(SampleRecordOffset(n, k), SampleRecordSize(n)));
     }
     int last = 0;
     const SampleReadStatus lastRead = ReadSample(ctx, file, last);
@@ -53,10 +70,10 @@ void CheckSamples(AppContext& ctx, QIODevice& file, const QByteArray& input) {
 
 // Deleting sample k of an accepted file gives a file that is accepted again, with the
 // same header values, one sample less, and the other samples' bytes unchanged.
-void CheckDelete(const AppContext& read, QIODevice& file, const QByteArray& input, int k) {
+void CheckDelete(const AppContext& read, QIODevice& file, QByteArrayView input, int k) {
     AppContext ctx;
-    QByteArray out;
-    QBuffer shortened(&out);
+    static QByteArray out;
+    QBuffer shortened(&Room(out, input.size()));
     shortened.open(QIODevice::WriteOnly);
     const bool deleted = DeleteSample(ctx, file, k, shortened);
     const int n = read.WorkingBoxCount;
@@ -75,23 +92,40 @@ void CheckDelete(const AppContext& read, QIODevice& file, const QByteArray& inpu
     ZT_FUZZ_CHECK(again.BoxMask == read.BoxMask && again.HeaderWord == read.HeaderWord);
     ZT_FUZZ_CHECK(again.HeaderText == read.HeaderText);
     ZT_FUZZ_CHECK(SameBits(again.BalanceTime, read.BalanceTime));
-    ZT_FUZZ_CHECK(TableBytes(again.BoxTable) == TableBytes(read.BoxTable));
+    ZT_FUZZ_CHECK(SameTables(again.BoxTable, read.BoxTable));
     const qint64 start = TestHeaderSize(n);
     const qint64 cut = SampleRecordOffset(n, k);
     const qint64 end = SampleRecordOffset(n, count + 1);
-    const QByteArray kept = input.mid(start, cut - start) +
-                            input.mid(cut + SampleRecordSize(n), end - cut - SampleRecordSize(n));
-    ZT_FUZZ_CHECK(out.size() == start + kept.size());
-    ZT_FUZZ_CHECK(out.mid(start) == kept);
+    const qint64 record = SampleRecordSize(n);
+    // The samples before k, then those after it, one record nearer the header.
+    const auto keepsSamples = [&](QByteArrayView file) {
+        return file.size() == end - record &&
+               file.sliced(start, cut - start) == input.sliced(start, cut - start) &&
+               file.sliced(cut) == input.sliced(cut + record, end - cut - record);
+    };
+    ZT_FUZZ_CHECK(keepsSamples(out));
 
     // A header rewrite of the shortened file keeps every sample where it is.
-    QByteArray rewritten;
-    QBuffer rewrite(&rewritten);
+    static QByteArray rewritten;
+    QBuffer rewrite(&Room(rewritten, out.size()));
     rewrite.open(QIODevice::WriteOnly);
     ZT_FUZZ_CHECK(CreateTestHeader(again, shortened, rewrite));
-    ZT_FUZZ_CHECK(rewritten.mid(start) == kept);
+    ZT_FUZZ_CHECK(keepsSamples(rewritten));
     // The header written from what was read back is the header that was read.
     ZT_FUZZ_CHECK(rewritten == out);
+}
+
+// A refused file is refused by the delete too, which writes nothing and leaves what the
+// header read left. A function of its own, so that the state it needs is made (and its
+// stack cleared) only for the inputs it checks.
+[[gnu::noinline]] void CheckRefusedDelete(const AppContext& read, QIODevice& file) {
+    AppContext ctx;
+    static QByteArray out;
+    QBuffer target(&Room(out, 0));
+    target.open(QIODevice::WriteOnly);
+    ZT_FUZZ_CHECK(!DeleteSample(ctx, file, 1, target) && out.isEmpty());
+    ZT_FUZZ_CHECK(ctx.WorkingBoxCount == read.WorkingBoxCount && ctx.BoxMask == read.BoxMask);
+    ZT_FUZZ_CHECK(ctx.SampleCount == read.SampleCount);
 }
 
 }  // namespace
@@ -118,14 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZT_FUZZ_CHECK(ReadSampleCount(buffer) == storedCount);
 
     if (status != TestFileStatus::Ok) {
-        // The delete refuses it, writes nothing and leaves what the header read left.
-        AppContext del;
-        QByteArray out;
-        QBuffer target(&out);
-        target.open(QIODevice::WriteOnly);
-        ZT_FUZZ_CHECK(!DeleteSample(del, buffer, 1, target) && out.isEmpty());
-        ZT_FUZZ_CHECK(del.WorkingBoxCount == ctx.WorkingBoxCount && del.BoxMask == ctx.BoxMask);
-        ZT_FUZZ_CHECK(del.SampleCount == ctx.SampleCount);
+        CheckRefusedDelete(ctx, buffer);
         return 0;
     }
     ZT_FUZZ_CHECK(ctx.SampleCount == storedCount);

@@ -1,6 +1,7 @@
 #include "box_params.h"
 
 #include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "byte_io.h"
@@ -20,38 +21,39 @@ template <typename T>
 constexpr bool kBytesAreFileForm =
     (std::is_arithmetic_v<T> && std::endian::native == std::endian::little) || kIsBareText<T>;
 
-// One description of the field order serves both directions, so writer and reader
-// cannot drift apart.
-template <typename Io, typename Box>
-void Fields(Io& io, Box& b) {
-    io(b.BoxNo);
-    io(b.Status);
-    io(b.NeedBalance);
-    io(b.FirstPoint);
-    io(b.LastPoint);
-    io(b.Unbalanced);
-    io(b.BalanceValue);
-    io(b.GaugeRes);
-    io(b.LeadRes);
-    io(b.GaugeFactor);
-    io(b.BridgeMode);
-    io(b.Modulus);
-    io(b.Poisson);
-    io(b.BoxScale);
-    io(b.Correction);
-    io(b.Unit);
-    io(b.Descrip);
-    io(b.Reserved1);
-    io(b.RosetteType);
-    io(b.RosettePoint1);
-    io(b.RosettePoint2);
-    io(b.RosettePoint3);
-    io(b.RosettePoint4);
-    io(b.Reserved2);
-    io(b.AlarmMode);
-    io(b.AlarmLimit);
-    io(b.DisplaySwitch);
-    io(b.Reserved3);
+// One description of the field order serves every walk (the writer, the reader, the
+// comparison of two records), so that they cannot drift apart: io gets each field of
+// every box given, side by side.
+template <typename Io, typename... Box>
+void Fields(Io& io, Box&... b) {
+    io(b.BoxNo...);
+    io(b.Status...);
+    io(b.NeedBalance...);
+    io(b.FirstPoint...);
+    io(b.LastPoint...);
+    io(b.Unbalanced...);
+    io(b.BalanceValue...);
+    io(b.GaugeRes...);
+    io(b.LeadRes...);
+    io(b.GaugeFactor...);
+    io(b.BridgeMode...);
+    io(b.Modulus...);
+    io(b.Poisson...);
+    io(b.BoxScale...);
+    io(b.Correction...);
+    io(b.Unit...);
+    io(b.Descrip...);
+    io(b.Reserved1...);
+    io(b.RosetteType...);
+    io(b.RosettePoint1...);
+    io(b.RosettePoint2...);
+    io(b.RosettePoint3...);
+    io(b.RosettePoint4...);
+    io(b.Reserved2...);
+    io(b.AlarmMode...);
+    io(b.AlarmLimit...);
+    io(b.DisplaySwitch...);
+    io(b.Reserved3...);
 }
 
 struct Writer {
@@ -96,6 +98,23 @@ struct Reader {
     }
 };
 
+// A field whose bytes are its file form wholly, with no gap between its elements: two of
+// them have the same file form exactly when their bytes are the same.
+template <typename T>
+constexpr bool kHasNoGaps = std::is_arithmetic_v<T> || kIsBareText<T>;
+template <typename T, size_t N>
+constexpr bool kHasNoGaps<std::array<T, N>> = kHasNoGaps<T> &&
+                                              sizeof(std::array<T, N>) == N * sizeof(T);
+
+struct Comparer {
+    bool same = true;
+    template <typename T>
+    void operator()(const T& a, const T& b) {
+        static_assert(kHasNoGaps<T>);
+        same = same && std::memcmp(&a, &b, sizeof a) == 0;
+    }
+};
+
 }  // namespace
 
 void WriteBoxRecord(ByteWriter& out, const BoxParams& box) {
@@ -109,6 +128,12 @@ QByteArray BoxRecordBytes(const BoxParams& box) {
     ByteWriter w(bytes);
     WriteBoxRecord(w, box);
     return bytes;
+}
+
+bool SameFileForm(const BoxParams& a, const BoxParams& b) {
+    Comparer compare;
+    Fields(compare, a, b);
+    return compare.same;
 }
 
 bool ReadBoxRecord(ByteReader& in, BoxParams& box) {

@@ -68,6 +68,9 @@ using BoxRecords = std::array<BoxParams, kBoxCount>;
 // The file form, field after field with no gaps.
 void WriteBoxRecord(ByteWriter& out, const BoxParams& box);
 QByteArray BoxRecordBytes(const BoxParams& box);
+// Whether the two records' file forms are the same bytes (unlike ==, a NaN is the same
+// as its own bits and 0 is not -0), without packing either.
+[[nodiscard]] bool SameFileForm(const BoxParams& a, const BoxParams& b);
 // Reads one record; false (and the reader's ok() cleared) when the source is too short.
 bool ReadBoxRecord(ByteReader& in, BoxParams& box);
 

@@ -13,7 +13,8 @@ constexpr qint64 kCopyChunk = 4 << 20;
 
 bool CopyByReading(QIODevice& source, qint64 offset, qint64 length, QIODevice& target) {
     if (!source.seek(offset)) return false;
-    QByteArray chunk(static_cast<qsizetype>(std::min(length, kCopyChunk)), '\0');
+    // Every byte is read before it is written out: nothing to clear first.
+    QByteArray chunk(static_cast<qsizetype>(std::min(length, kCopyChunk)), Qt::Uninitialized);
     while (length > 0) {
         const qint64 want = std::min(length, kCopyChunk);
         const qint64 got = source.read(chunk.data(), want);
@@ -61,6 +62,11 @@ bool CopyBetweenFiles(QFileDevice& source, qint64 offset, qint64 length, QFileDe
 QByteArray ReadAt(QIODevice& file, qint64 offset, qint64 n) {
     if (offset < 0 || n <= 0 || !file.seek(offset)) return {};
     return file.read(n);
+}
+
+qint64 ReadAt(QIODevice& file, qint64 offset, std::span<char> out) {
+    if (offset < 0 || out.empty() || !file.seek(offset)) return 0;
+    return std::max<qint64>(file.read(out.data(), static_cast<qint64>(out.size())), 0);
 }
 
 bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <span>
 
 namespace zt {
 
@@ -15,6 +16,9 @@ inline constexpr QIODevice::OpenMode kReadFlags = QIODevice::ReadOnly | QIODevic
 
 // Up to n bytes at offset; fewer (or none) when the device ends first or a read fails.
 [[nodiscard]] QByteArray ReadAt(QIODevice& file, qint64 offset, qint64 n);
+// The same into the caller's room (a fixed record, a header): up to out.size() bytes, the
+// count read. No allocation, so a reader of fixed parts can keep them on its stack.
+[[nodiscard]] qint64 ReadAt(QIODevice& file, qint64 offset, std::span<char> out);
 // Writes all of bytes at offset, straight to the descriptor, so that errno is the one of
 // the write that failed.
 [[nodiscard]] bool WriteAt(QFile& file, qint64 offset, const QByteArray& bytes);

@@ -10,8 +10,16 @@ void WriteSampleBlock(ByteWriter& out, const SampleBlock& block) {
     out.I16(block.SampleBox);
     out.F64(block.SampleTime);
     out.Bytes(block.SampleNote.bytes.data(), kNoteWidth);
-    for (const float r : block.Readings)
-        out.F32(r);
+    // The readings go in one append, as they are read in one piece.
+    std::array<uint8_t, kPointSlots * 4> raw;
+    for (size_t j = 0; j < block.Readings.size(); ++j) {
+        uint32_t u;
+        std::memcpy(&u, &block.Readings[j], 4);
+        uint8_t* b = raw.data() + 4 * j;
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<uint8_t>(u >> (8 * i));
+    }
+    out.Bytes(raw.data(), raw.size());
 }
 
 bool ReadSampleBlock(ByteReader& in, SampleBlock& block) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -50,10 +51,33 @@ QByteArray RecordBytes(const BoxSetup& boxes, const SampleBlockArray& blocks) {
     return bytes;
 }
 
-// What a parsed header leaves in memory, as ReadTestHeader describes it.
-TestFileStatus AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check,
-                           const TestHeader& h) {
-    if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
+// The records of the boxes in mask, read from behind the fixed part in one read onto the
+// stack and unpacked into the table; Status 0 for every other box. False, with the table
+// as it was, when they are no longer wholly in the file.
+bool AdoptRecords(BoxSetup& boxes, uint32_t mask, int boxCount, QIODevice& file) {
+    std::array<char, kBoxCount * kBoxRecordSize> room;  // every byte is read before use
+    const std::span<char> bytes(room.data(), static_cast<size_t>(boxCount) * kBoxRecordSize);
+    if (ReadAt(file, kFixedHeaderSize, bytes) != static_cast<qint64>(bytes.size())) return false;
+    ByteReader records(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (int i = 0; i < kBoxCount; ++i) {
+        BoxParams& box = boxes.BoxTable[static_cast<size_t>(i)];
+        box.Status = 0;
+        if ((mask >> i) & 1u) {
+            (void)ReadBoxRecord(records, box);  // every field of the record
+            // The records of the mask are the test's boxes, whatever their bytes say:
+            // every later position and rewrite depends on that.
+            box.Status = 1;
+        }
+    }
+    return true;
+}
+
+// What a parsed header of file leaves in memory, as ReadTestHeader describes it; the
+// check, or ShortHeader when the records the parse found can no longer be read whole (the
+// file shrank, or a read failed).
+HeaderCheck AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check, const TestHeader& h,
+                        QIODevice& file) {
+    if (check == HeaderCheck::NoData) return check;
     if (h.FixedPartRead) {
         doc.HeaderText = h.HeaderText;
         doc.HeaderWord = h.HeaderWord;
@@ -62,19 +86,13 @@ TestFileStatus AdoptHeader(BoxSetup& boxes, TestDocument& doc, HeaderCheck check
         boxes.WorkingBoxCount = h.BoxCount;
         boxes.BoxMask = h.BoxMask;
     }
-    if (h.RecordsRead) {
-        ByteReader records(h.RecordBytes);
-        for (int i = 0; i < kBoxCount; ++i) {
-            BoxParams& box = boxes.BoxTable[static_cast<size_t>(i)];
-            box.Status = 0;
-            if ((h.BoxMask >> i) & 1u) {
-                (void)ReadBoxRecord(records, box);  // every field of the record
-                // The records of the mask are the test's boxes, whatever their bytes say:
-                // every later position and rewrite depends on that.
-                box.Status = 1;
-            }
-        }
-    }
+    if (h.RecordsInFile && !AdoptRecords(boxes, h.BoxMask, h.BoxCount, file))
+        return HeaderCheck::ShortHeader;
+    return check;
+}
+
+TestFileStatus StatusOf(HeaderCheck check) {
+    if (check == HeaderCheck::NoData) return TestFileStatus::NoData;
     return check == HeaderCheck::Ok ? TestFileStatus::Ok : TestFileStatus::ReadError;
 }
 
@@ -84,10 +102,13 @@ SampleReadStatus ReadSampleFrom(const BoxSetup& boxes, int sampleCount, QIODevic
     if (file.size() == 0) return SampleReadStatus::NoFile;
     if (n <= 0) n = sampleCount;
     if (n < 1 || !WorkingListUsable(boxes)) return SampleReadStatus::OutOfFile;
-    const qint64 size = SampleRecordSize(boxes.WorkingBoxCount);
-    const QByteArray bytes = ReadAt(file, SampleRecordOffset(boxes.WorkingBoxCount, n), size);
-    if (bytes.size() != size) return SampleReadStatus::OutOfFile;
-    ByteReader in(bytes);
+    std::array<char, kBoxCount * kSampleBlockSize> room;  // every byte is read before use
+    const std::span<char> bytes(room.data(),
+                                static_cast<size_t>(SampleRecordSize(boxes.WorkingBoxCount)));
+    if (ReadAt(file, SampleRecordOffset(boxes.WorkingBoxCount, n), bytes) !=
+        static_cast<qint64>(bytes.size()))
+        return SampleReadStatus::OutOfFile;
+    ByteReader in(bytes.data(), static_cast<qsizetype>(bytes.size()));
     for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
         const int b = boxes.WorkingBoxes[static_cast<size_t>(i)];
         (void)ReadSampleBlock(in, blocks[static_cast<size_t>(b - 1)]);
@@ -108,7 +129,8 @@ bool CopyBehindHeader(QIODevice& source, qint64 headerSize, QIODevice& target) {
 std::optional<QByteArray> HeaderWithoutSample(BoxSetup& boxes, TestDocument& doc, QIODevice& source,
                                               int k) {
     TestHeader h;
-    if (AdoptHeader(boxes, doc, ParseTestHeader(source, h), h) != TestFileStatus::Ok) return {};
+    if (AdoptHeader(boxes, doc, ParseTestHeader(source, h), h, source) != HeaderCheck::Ok)
+        return {};
     if (k < 1 || k > doc.SampleCount) return {};
     return BuildTestHeader(boxes, doc, static_cast<int16_t>(doc.SampleCount - 1));
 }
@@ -132,13 +154,15 @@ bool FileHasData(const QString& path) {
 
 TestFileStatus ReadTestHeader(BoxSetup& boxes, TestDocument& doc, const QString& path,
                               FileFault* fault) {
+    QFile file;
     TestHeader h;
-    const HeaderCheck check = ParseTestHeader(path, h);
+    HeaderCheck check = OpenTestFile(file, path, h);
     if (check == HeaderCheck::CannotOpen) {
         if (fault) *fault = h.fault;
         return TestFileStatus::ReadError;
     }
-    return AdoptHeader(boxes, doc, check, h);
+    if (check == HeaderCheck::Ok) check = ParseTestHeader(file, h);
+    return StatusOf(AdoptHeader(boxes, doc, check, h, file));
 }
 
 TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* fault) {
@@ -147,9 +171,9 @@ TestFileStatus ReadTestHeader(AppContext& ctx, const QString& path, FileFault* f
 
 TestFileStatus ReadTestHeader(AppContext& ctx, QIODevice& file, HeaderCheck* check) {
     TestHeader h;
-    const HeaderCheck found = ParseTestHeader(file, h);
+    const HeaderCheck found = AdoptHeader(ctx, ctx, ParseTestHeader(file, h), h, file);
     if (check) *check = found;
-    return AdoptHeader(ctx, ctx, found, h);
+    return StatusOf(found);
 }
 
 bool CreateTestHeader(const BoxSetup& boxes, const TestDocument& doc, const QString& path,
@@ -196,9 +220,9 @@ int16_t ReadSampleCount(const QString& path) {
 int16_t ReadSampleCount(QIODevice& file) {
     // A buffer complains of every seek past its end; a file that short holds no count.
     if (file.size() < kSampleCountOffset + 2) return 0;
-    const QByteArray bytes = ReadAt(file, kSampleCountOffset, 2);
-    if (bytes.size() != 2) return 0;
-    return ByteReader(bytes).I16();
+    std::array<char, 2> bytes;
+    if (ReadAt(file, kSampleCountOffset, bytes) != 2) return 0;
+    return ByteReader(bytes.data(), 2).I16();
 }
 
 AppendStatus AppendSample(const BoxSetup& boxes, TestDocument& doc, const QString& path,
@@ -313,11 +337,11 @@ QStringList LoadSampleNotes(const AppContext& ctx, QIODevice& file) {
     const int n = ctx.WorkingBoxCount;
     if (ctx.SampleCount <= 0 || n <= 0 || n > kBoxCount) return notes;
     notes.reserve(ctx.SampleCount);
+    std::array<char, kNoteWidth> note;
     for (int k = 1; k <= ctx.SampleCount; ++k) {
-        const QByteArray note =
-            ReadAt(file, SampleRecordOffset(n, k) + kNoteOffsetInBlock, kNoteWidth);
-        if (note.size() != kNoteWidth) break;  // the rest lies beyond the end of the file
-        notes.append(FromFixedGbk(note.constData(), kNoteWidth));
+        if (ReadAt(file, SampleRecordOffset(n, k) + kNoteOffsetInBlock, note) != kNoteWidth)
+            break;  // the rest lies beyond the end of the file
+        notes.append(FromFixedGbk(note.data(), kNoteWidth));
     }
     return notes;
 }

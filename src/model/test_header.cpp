@@ -1,6 +1,6 @@
 #include "test_header.h"
 
-#include <QFile>
+#include <array>
 #include <bit>
 
 #include "byte_io.h"
@@ -13,14 +13,14 @@ namespace {
 
 constexpr qint64 kMarkerOffset = kFileMagicSize;
 
-bool MarkerMatches(const QByteArray& fixed) {
+bool MarkerMatches(QByteArrayView fixed) {
     return fixed.size() >= kMarkerOffset + kFileMarkerSize &&
-           fixed.mid(kMarkerOffset, kFileMarkerSize) == QByteArray(kFileMarker);
+           fixed.sliced(kMarkerOffset, kFileMarkerSize) == QByteArrayView(kFileMarker);
 }
 
 // The fixed part after the marker; false when its values cannot describe a file.
-HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
-    ByteReader in(fixed);
+HeaderCheck ReadFixedPart(QByteArrayView fixed, TestHeader& h) {
+    ByteReader in(fixed.data(), fixed.size());
     in.Skip(kFileMagicSize + kFileMarkerSize);
     NoteText text;
     in.Bytes(text.bytes.data(), kNoteWidth);
@@ -46,30 +46,35 @@ HeaderCheck ReadFixedPart(const QByteArray& fixed, TestHeader& h) {
 
 }  // namespace
 
+HeaderCheck OpenTestFile(QFile& file, const QString& path, TestHeader& h) {
+    if (OpenRegularFile(file, path, kReadFlags, &h.fault)) return HeaderCheck::Ok;
+    return h.fault.kind == PathKind::Absent ? HeaderCheck::NoData : HeaderCheck::CannotOpen;
+}
+
 HeaderCheck ParseTestHeader(const QString& path, TestHeader& h) {
     QFile file;
-    if (!OpenRegularFile(file, path, kReadFlags, &h.fault))
-        return h.fault.kind == PathKind::Absent ? HeaderCheck::NoData : HeaderCheck::CannotOpen;
-    return ParseTestHeader(file, h);
+    const HeaderCheck opened = OpenTestFile(file, path, h);
+    return opened == HeaderCheck::Ok ? ParseTestHeader(file, h) : opened;
 }
 
 HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& h) {
     h.FileSize = file.size();
     if (h.FileSize == 0) return HeaderCheck::NoData;
 
-    const QByteArray fixed = ReadAt(file, 0, kFixedHeaderSize);
+    std::array<char, kFixedHeaderSize> fixedRoom;
+    const QByteArrayView fixed(fixedRoom.data(), ReadAt(file, 0, fixedRoom));
     if (!MarkerMatches(fixed)) return HeaderCheck::WrongMarker;
     if (fixed.size() < kFixedHeaderSize) return HeaderCheck::ShortFixedPart;
     if (const HeaderCheck c = ReadFixedPart(fixed, h); c != HeaderCheck::Ok) return c;
 
     const qint64 headerSize = TestHeaderSize(h.BoxCount);
     if (h.FileSize < headerSize) return HeaderCheck::ShortHeader;
-    h.RecordBytes = ReadAt(file, kFixedHeaderSize, headerSize - kFixedHeaderSize);
-    if (h.RecordBytes.size() != headerSize - kFixedHeaderSize) return HeaderCheck::ShortHeader;
-    h.RecordsRead = true;
-    ByteReader in(h.RecordBytes);
-    in.Skip(static_cast<size_t>(h.RecordBytes.size()) - 4);
-    if (in.U32() != kTestEndMark) return HeaderCheck::WrongEndMark;
+    std::array<char, kEndMarkSize> mark;
+    if (ReadAt(file, headerSize - kEndMarkSize, mark) != kEndMarkSize)
+        return HeaderCheck::ShortHeader;
+    h.RecordsInFile = true;
+    if (ByteReader(mark.data(), kEndMarkSize).U32() != kTestEndMark)
+        return HeaderCheck::WrongEndMark;
     if (h.FileSize < SampleRecordOffset(h.BoxCount, h.SampleCount + 1))
         return HeaderCheck::MissingSamples;
     return HeaderCheck::Ok;

@@ -3,6 +3,7 @@
 // delete and the command-line check judge a file by the same rules.
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace zt {
 
 inline constexpr qint64 kSampleCountOffset = 67;
 inline constexpr qint64 kFixedHeaderSize = 75;  // up to and with the box mask
+inline constexpr qint64 kEndMarkSize = 4;
 inline constexpr uint32_t kTestEndMark = 0x5A5B5C5D;
 
 // The first problem found, in file order.
@@ -38,17 +40,19 @@ struct TestHeader {
     int16_t SampleCount = 0;
     int16_t BoxCount = 0;
     uint32_t BoxMask = 0;
-    // With RecordsRead: the file's records of the boxes in BoxMask, in box order, and the
-    // end mark. Left packed: only a reader that adopts them unpacks them, straight into
-    // its own table, so that a parse clears and copies no table of sixteen records.
-    QByteArray RecordBytes;
     qint64 FileSize = 0;
     // How far the parse got with values that are sane to keep.
     bool FixedPartRead = false;
-    bool RecordsRead = false;
+    // The records of the boxes in BoxMask and the end mark lie wholly in the file. The
+    // parse reads only the end mark of them: a reader that adopts the records reads them
+    // itself, straight into its own table, so that a judgement copies no 50 kB of them.
+    bool RecordsInFile = false;
     FileFault fault;  // with CannotOpen
 };
 
+// Opens path for the parse: NoData when there is no such file, CannotOpen when it is no
+// regular file or the open failed (header.fault says why), Ok with file open.
+[[nodiscard]] HeaderCheck OpenTestFile(QFile& file, const QString& path, TestHeader& header);
 [[nodiscard]] HeaderCheck ParseTestHeader(const QString& path, TestHeader& header);
 // The same on an open file or a buffer positioned anywhere (the fuzzers read from memory).
 [[nodiscard]] HeaderCheck ParseTestHeader(QIODevice& file, TestHeader& header);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "model/box_params.h"
@@ -96,6 +97,37 @@ TEST(BoxRecord, AnyRecordReadsBackByteForByte) {
     ASSERT_TRUE(ReadBoxRecord(in, box));
     EXPECT_EQ(in.pos(), static_cast<size_t>(kBoxRecordSize));
     EXPECT_EQ(BoxRecordBytes(box), original);
+}
+
+// Records whose file forms differ in any one byte are told apart, and only those: a NaN
+// is the same as its own bits, 0 is not -0 (== says otherwise for both).
+TEST(BoxRecord, SameFileFormTellsEveryByteApart) {
+    std::mt19937 rng(7);
+    QByteArray original(kBoxRecordSize, '\0');
+    for (char& c : original)
+        c = static_cast<char>(rng());
+    const auto recordOf = [](const QByteArray& bytes) {
+        ByteReader in(bytes);
+        BoxParams box;
+        EXPECT_TRUE(ReadBoxRecord(in, box));
+        return box;
+    };
+    const BoxParams box = recordOf(original);
+    EXPECT_TRUE(SameFileForm(box, recordOf(original)));
+    for (qsizetype at = 0; at < kBoxRecordSize; ++at) {
+        QByteArray changed = original;
+        changed[at] = static_cast<char>(changed[at] ^ 0x40);
+        EXPECT_FALSE(SameFileForm(box, recordOf(changed))) << "byte " << at;
+    }
+
+    BoxParams nan = DefaultBox(0);
+    nan.GaugeRes[3] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(SameFileForm(nan, BoxParams(nan)));
+    BoxParams negativeZero = DefaultBox(0);
+    negativeZero.BoxScale = -0.0f;
+    BoxParams zero = DefaultBox(0);
+    zero.BoxScale = 0.0f;
+    EXPECT_FALSE(SameFileForm(negativeZero, zero));
 }
 
 TEST(BoxRecord, ShortSourceIsRefusedWithoutReadingPastIt) {

@@ -133,6 +133,46 @@ TEST_F(DamagedTestFile, NotesStopAtTheEndOfAShortFile) {
     EXPECT_TRUE(LoadSampleNotes(none, path).isEmpty());
 }
 
+// A device that gives up on every read of more than a few bytes, as a failing disk may
+// after the first sectors: the header's fixed part and end mark come, its records do not.
+class FailingLongReads : public QBuffer {
+  public:
+    explicit FailingLongReads(QByteArray* bytes) : QBuffer(bytes) {}
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return maxSize > kFixedHeaderSize ? -1 : QBuffer::readData(data, maxSize);
+    }
+};
+
+// Records that cannot be read when they are adopted are a short header: the fixed part
+// stays in memory, the table is left as it was, and the delete writes nothing.
+TEST_F(DamagedTestFile, RecordsThatCannotBeReadLeaveTheTable) {
+    QByteArray bytes = good;
+    FailingLongReads device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    TestHeader parsed;
+    EXPECT_EQ(ParseTestHeader(device, parsed), HeaderCheck::Ok);
+
+    AppContext read;
+    read.BoxTable[2].Status = 7;
+    read.BoxTable[9].GaugeFactor[0] = 1234;
+    HeaderCheck check = HeaderCheck::Ok;
+    EXPECT_EQ(ReadTestHeader(read, device, &check), TestFileStatus::ReadError);
+    EXPECT_EQ(check, HeaderCheck::ShortHeader);
+    EXPECT_EQ(read.SampleCount, 4);
+    EXPECT_EQ(read.BoxMask, ctx.BoxMask);
+    EXPECT_EQ(read.BoxTable[2].Status, 7);
+    EXPECT_EQ(read.BoxTable[9].GaugeFactor[0], 1234);
+
+    AppContext del;
+    QByteArray out;
+    QBuffer target(&out);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(DeleteSample(del, device, 1, target));
+    EXPECT_TRUE(out.isEmpty());
+}
+
 // The readers on the bytes in memory (the fuzzers' way) leave what the readers of the
 // path leave, for the whole file and for each way of cutting or damaging it.
 TEST_F(DamagedTestFile, BytesInMemoryReadAsTheFile) {
