@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <array>
+#include <span>
 
 #include "model/file_io.h"
 #include "model/internal/test_file_write.h"
@@ -171,6 +173,36 @@ TEST(CopyRange, EveryPairOfDevicesCopiesTheSameBytes) {
             outFile.close();
             const QByteArray copied = toFile ? FileBytes(outPath) : outMemory.bytes();
             EXPECT_EQ(copied.left(before.size() + 10), before + source.mid(3, 10));
+        }
+    }
+}
+
+// A read into the caller's room gives the bytes the read into a new array gives, on a
+// file and on a buffer, wherever it starts and however far the device goes.
+TEST(ReadAt, IntoRoomReadsWhatANewArrayReads) {
+    QTemporaryDir dir;
+    const QByteArray bytes = "0123456789abcdef";
+    const QString path = dir.filePath("source");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    const struct {
+        qint64 offset;
+        qint64 n;
+    } cases[] = {{0, 16}, {3, 5}, {12, 10}, {16, 4}, {20, 4}, {-1, 4}, {5, 0}};
+    for (const bool fromFile : {true, false}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(kReadFlags));
+        Memory memory(bytes);
+        QIODevice& device = fromFile ? static_cast<QIODevice&>(file) : memory.device();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "from a file " << fromFile << ", " << c.n << " bytes at " << c.offset);
+            const QByteArray expected = ReadAt(device, c.offset, c.n);
+            std::array<char, 32> room;
+            room.fill('#');
+            const qint64 got =
+                ReadAt(device, c.offset, std::span(room.data(), static_cast<size_t>(c.n)));
+            EXPECT_EQ(QByteArray(room.data(), got), expected);
+            EXPECT_EQ(room[static_cast<size_t>(c.n)], '#');  // nothing written past the room
         }
     }
 }
