@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -88,6 +89,11 @@ TEST_F(ThreadedWindow, TheWindowHandlesItsEventsWhileAPassWaitsOnTheLine) {
 
 TEST_F(ThreadedWindow, ADialogOpenDuringTheCountdownCostsNoPass) {
     window->findChild<QRadioButton*>(QStringLiteral("OptSample(1)"))->setChecked(true);
+    // The timed mode ticks the waits for a start day and time, whose pickers show the
+    // window's virtual clock (9:00) while the line thread keeps the real one: before 9:00
+    // the run would wait for it. Only the interval's countdown is wanted here.
+    window->findChild<QCheckBox*>(QStringLiteral("ChkStartDay"))->setChecked(false);
+    window->findChild<QCheckBox*>(QStringLiteral("ChkStartTime"))->setChecked(false);
     window->findChild<QComboBox*>(QStringLiteral("TimeCombo"))->setEditText(QStringLiteral("10"));
     window->findChild<QLineEdit*>(QStringLiteral("TxtNum"))->setText(QStringLiteral("3"));
     window->Sampling()->Descriptions()->setEditText(QStringLiteral("定时"));
