@@ -180,7 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExportStatus status = ExportStatus::WriteFailed;
     const QString out = Export(ctx, mode, status);
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
-    if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(QFileInfo(out).size() > 0);
+    // The scratch folder takes any workbook: a refusal would be the writer's or the
+    // read-back's fault.
+    ZT_FUZZ_CHECK(status == ExportStatus::Ok && QFileInfo(out).size() > 0);
 #else
     const int workers = (data[0] & 8) ? 2 : 1;
     ExportStatus status = ExportStatus::WriteFailed;
