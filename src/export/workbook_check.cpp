@@ -83,9 +83,10 @@ size_t ReaderCount(const std::vector<Member>& members) {
     ZPOS64_T bytes = 0;
     for (const Member& m : members)
         bytes += m.size;
+    const auto wanted = static_cast<size_t>(bytes / kBytesPerReader);
+    if (wanted <= 1) return 1;  // without asking the machine's count
     const size_t most = std::min(members.size(), static_cast<size_t>(ExportWorkerCount(0)));
-    return std::clamp(static_cast<size_t>(bytes / kBytesPerReader), size_t{1},
-                      std::max<size_t>(most, 1));
+    return std::clamp(wanted, size_t{1}, std::max<size_t>(most, 1));
 }
 
 }  // namespace

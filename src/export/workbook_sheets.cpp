@@ -23,19 +23,23 @@ WorkbookRow TextRow(const QStringList& texts) {
     return row;
 }
 
-}  // namespace
-
-ExportStatus FillSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode,
-                        const StatusSink& status) {
+// Adds the sheet of each working box with its head.
+bool AddSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode) {
     const bool rosettes = mode == DisplayModeCode::Rosettes;
-    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(ctx.WorkingBoxCount); ++i) {
         const int box = WorkingBox(ctx, static_cast<int>(i));
         if (!sink.AddSheet(SheetName(box), rosettes) ||
             !sink.WriteRow(i, 0,
                            TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode))))
-            return ExportStatus::WriteFailed;
+            return false;
     }
+    return true;
+}
+
+// Hands every stored sample's row to every sheet.
+ExportStatus FillRows(const AppContext& ctx, SampleRunReader& samples, WorkbookSink& sink,
+                      DisplayModeCode mode, const StatusSink& status) {
+    const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     // Rows go out in order within each sheet, which is all the constant-memory writer
     // asks for: every sample is read once and lands in all sheets.
     const auto make = [&](RowMaker&, int, int, const std::vector<SampleBlock>& blocks,
@@ -55,8 +59,24 @@ ExportStatus FillSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCo
         return ExportStatus::Ok;
     };
     ProgressReporter progress(status, ctx.SampleCount);
-    ParallelRuns<RowMaker, RunRows> runs(ctx, WorkersForRuns(0, ctx.SampleCount));
+    ParallelRuns<RowMaker, RunRows> runs(ctx, samples, WorkersForRuns(0, ctx.SampleCount));
     return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
+}
+
+}  // namespace
+
+ExportStatus FillSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode,
+                        const StatusSink& status) {
+    if (!AddSheets(ctx, sink, mode)) return ExportStatus::WriteFailed;
+    SampleRunReader samples(ctx, ctx.TestFileName);
+    return FillRows(ctx, samples, sink, mode, status);
+}
+
+ExportStatus FillSheets(const AppContext& ctx, QIODevice& testFile, WorkbookSink& sink,
+                        DisplayModeCode mode, const StatusSink& status) {
+    if (!AddSheets(ctx, sink, mode)) return ExportStatus::WriteFailed;
+    SampleRunReader samples(ctx, testFile);
+    return FillRows(ctx, samples, sink, mode, status);
 }
 
 }  // namespace zt

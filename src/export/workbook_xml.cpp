@@ -65,7 +65,9 @@ bool HoldsNumber(std::string_view attribute) {
     static constexpr std::array<std::string_view, 10> kNumbers{
         "width", "ht", "left", "right", "top", "bottom", "header", "footer", "defaultRowHeight",
         "sz"};
-    return std::find(kNumbers.begin(), kNumbers.end(), attribute) != kNumbers.end();
+    // Most attributes of a sheet are a cell's "r", "s" and "t".
+    return attribute.size() > 1 &&
+           std::find(kNumbers.begin(), kNumbers.end(), attribute) != kNumbers.end();
 }
 
 // What may stand in XML text: tab, line feed, carriage return, U+0020..U+D7FF,

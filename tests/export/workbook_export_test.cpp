@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -379,6 +380,46 @@ TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
         EXPECT_EQ(sheet[0].first, 0);  // the head
     }
     EXPECT_EQ(ForEachStoredRun(ctx, compare, progress), ExportStatus::Ok);
+}
+
+// The device form reads what the path form reads: the same sheets and rows from a buffer
+// of the file, and the same failure where the file ends inside a sample.
+TEST_F(WorkbookExportTest, TheSheetsFromABufferAreThoseFromThePath) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {1, 2});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), kSampleRun + 3));
+    const QByteArray whole = FileBytes(Path("t.TST"));
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        ExportStatus status;
+    } cases[] = {
+        {"the whole file", whole, ExportStatus::Ok},
+        {"cut inside the last sample", whole.left(whole.size() - 5), ExportStatus::ReadFailed}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(Path("t.TST"), c.bytes));
+        for (const Mode mode : {Mode::Strain, Mode::Rosettes}) {
+            SheetRecorder byPath;
+            EXPECT_EQ(FillSheets(ctx, byPath, mode), c.status) << c.why;
+            QByteArray bytes = c.bytes;
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            SheetRecorder byBuffer;
+            AppContext noPath = ctx;  // the buffer alone is read
+            noPath.TestFileName = Path("none.TST");
+            EXPECT_EQ(FillSheets(noPath, buffer, byBuffer, mode), c.status) << c.why;
+            EXPECT_EQ(byBuffer.names, byPath.names) << c.why;
+            ASSERT_EQ(byBuffer.rows.size(), byPath.rows.size()) << c.why;
+            for (size_t i = 0; i < byPath.rows.size(); ++i) {
+                ASSERT_EQ(byBuffer.rows[i].size(), byPath.rows[i].size()) << c.why;
+                for (size_t r = 0; r < byPath.rows[i].size(); ++r) {
+                    EXPECT_EQ(byBuffer.rows[i][r].first, byPath.rows[i][r].first) << c.why;
+                    ExpectSameCells(byBuffer.rows[i][r].second, byPath.rows[i][r].second,
+                                    static_cast<int>(r));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(WorkbookExportTest, ARefusedRowEndsTheSheets) {
