@@ -13,7 +13,6 @@ namespace {
 // The rows of a run of samples, sample after sample, each sample's in the order of the
 // sheets: made by the workers, handed over by the calling thread.
 using RunRows = std::vector<WorkbookRow>;
-struct RowMaker {};  // the rows need nothing a worker would keep
 
 WorkbookRow TextRow(const QStringList& texts) {
     WorkbookRow row;
@@ -42,14 +41,12 @@ ExportStatus FillRows(const AppContext& ctx, SampleRunReader& samples, WorkbookS
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     // Rows go out in order within each sheet, which is all the constant-memory writer
     // asks for: every sample is read once and lands in all sheets.
-    const auto make = [&](RowMaker&, int, int, const std::vector<SampleBlock>& blocks,
+    // A worker's runs come into the same rows, which keep their room.
+    const auto make = [&](SheetRowMaker& maker, int, int, const std::vector<SampleBlock>& blocks,
                           RunRows& rows) {
         rows.resize(blocks.size());
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            const int box = WorkingBox(ctx, static_cast<int>(k % n));
-            rows[k] = SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)], blocks[k], mode,
-                               ctx.DotString);
-        }
+        for (size_t k = 0; k < blocks.size(); ++k)
+            maker.Make(k % n, blocks[k], rows[k]);
         return ExportStatus::Ok;
     };
     const auto take = [&](int first, int, RunRows& rows) {
@@ -59,8 +56,9 @@ ExportStatus FillRows(const AppContext& ctx, SampleRunReader& samples, WorkbookS
         return ExportStatus::Ok;
     };
     ProgressReporter progress(status, ctx.SampleCount);
-    ParallelRuns<RowMaker, RunRows> runs(ctx, samples, WorkersForRuns(0, ctx.SampleCount));
-    return runs.Walk([] { return std::make_unique<RowMaker>(); }, make, take, progress);
+    ParallelRuns<SheetRowMaker, RunRows> runs(ctx, samples, WorkersForRuns(0, ctx.SampleCount));
+    return runs.Walk([&] { return std::make_unique<SheetRowMaker>(ctx, mode); }, make, take,
+                     progress);
 }
 
 }  // namespace
