@@ -51,11 +51,8 @@ struct Member {
     ZPOS64_T size = 0;
 };
 
-// The workbook's members, in the order of the archive; false when the archive cannot be
-// listed.
-bool ListMembers(const QByteArray& path, std::vector<Member>& members) {
-    unzFile zip = unzOpen64(path.constData());
-    if (!zip) return false;
+// The members of the open archive, in its order; false when it cannot be listed.
+bool ListMembers(unzFile zip, std::vector<Member>& members) {
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
     while (ok) {
         std::array<char, 512> name{};
@@ -73,7 +70,6 @@ bool ListMembers(const QByteArray& path, std::vector<Member>& members) {
         if (next == UNZ_END_OF_LIST_OF_FILE) break;
         ok = next == UNZ_OK;
     }
-    unzClose(zip);
     return ok;
 }
 
@@ -89,19 +85,13 @@ size_t ReaderCount(const std::vector<Member>& members) {
     return std::clamp(wanted, size_t{1}, std::max<size_t>(most, 1));
 }
 
-}  // namespace
-
-bool WorkbookReadsBack(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
-    std::vector<Member> members;
-    if (!ListMembers(file, members)) return false;
-    // Each sheet of a large workbook takes a second or more to inflate and parse: the
-    // members are read back side by side, each reader with the archive open on its own.
+// Reads every member back: on the calling thread through `listed`, or side by side when
+// the workbook is large. Each sheet of a large workbook takes a second or more to inflate
+// and parse; each reader then has the archive open on its own.
+bool MembersReadBack(const QByteArray& file, unzFile listed, const std::vector<Member>& members) {
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
-    const auto readMembers = [&] {
-        unzFile zip = unzOpen64(file.constData());
-        if (!zip) ok = false;
+    const auto readWith = [&](unzFile zip) {
         std::vector<char> piece(kChunk);
         for (size_t i = next++; ok && i < members.size(); i = next++) {
             const Member& member = members[i];
@@ -109,18 +99,37 @@ bool WorkbookReadsBack(const QString& path) {
                 !MemberReadsBack(zip, member.xml, piece))
                 ok = false;
         }
-        if (zip) unzClose(zip);
     };
     const size_t count = ReaderCount(members);
     if (count == 1) {
-        readMembers();
+        readWith(listed);
         return ok;
     }
     std::vector<std::thread> readers;
     for (size_t i = 0; i < count; ++i)
-        readers.emplace_back(readMembers);
+        readers.emplace_back([&] {
+            unzFile own = unzOpen64(file.constData());
+            if (!own) {
+                ok = false;
+                return;
+            }
+            readWith(own);
+            unzClose(own);
+        });
     for (std::thread& r : readers)
         r.join();
+    return ok;
+}
+
+}  // namespace
+
+bool WorkbookReadsBack(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    unzFile zip = unzOpen64(file.constData());
+    if (!zip) return false;
+    std::vector<Member> members;
+    const bool ok = ListMembers(zip, members) && MembersReadBack(file, zip, members);
+    unzClose(zip);
     return ok;
 }
 

@@ -178,10 +178,6 @@ std::string_view LocalName(std::string_view name) {
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-bool IsDeclaration(std::string_view name) {
-    return name == "xmlns" || Prefix(name) == "xmlns";
-}
-
 }  // namespace
 
 void XmlPartCheck::Add(std::string_view piece) {
@@ -282,6 +278,9 @@ XmlPartCheck::Step XmlPartCheck::StartTag(std::string_view s, size_t& i) {
         if (p == blanks) return Step::Bad;
         Attribute a;
         if (const NameRead r = ReadName(s, p, a.name); r != NameRead::Done) return step(r);
+        a.prefix = Prefix(a.name);
+        a.local = LocalName(a.name);
+        a.declaration = a.name == "xmlns" || a.prefix == "xmlns";
         SkipBlanks(s, p);
         if (p == s.size()) return Step::More;
         if (s[p++] != '=') return Step::Bad;
@@ -318,7 +317,7 @@ XmlPartCheck::Step XmlPartCheck::EndTag(std::string_view s, size_t& i) {
 
 bool XmlPartCheck::OpenElement(std::string_view name, bool empty) {
     for (const Attribute& a : attributes_)
-        if (IsDeclaration(a.name) && !Declare(a)) return false;
+        if (a.declaration && !Declare(a)) return false;
     std::string_view uri;
     if (!Prefix(name).empty() && !Declared(Prefix(name), uri)) return false;
     if (!AttributesValid() || !NumbersValid(LocalName(name))) return false;
@@ -346,8 +345,8 @@ bool XmlPartCheck::CloseElement(std::string_view name) {
 // one with a reference, or a prefix bound to nothing, is refused.
 bool XmlPartCheck::Declare(const Attribute& a) {
     if (a.value.find('&') != std::string_view::npos) return false;
-    if (a.name == "xmlns") return true;  // a default namespace: no prefix to check
-    const std::string_view prefix = LocalName(a.name);
+    if (a.prefix.empty()) return true;  // a default namespace: no prefix to check
+    const std::string_view prefix = a.local;
     if (prefix == "xml" || prefix == "xmlns" || a.value.empty()) return false;
     namespaces_.push_back({std::string(prefix), std::string(a.value), openStarts_.size() + 1});
     return true;
@@ -372,15 +371,16 @@ bool XmlPartCheck::AttributesValid() const {
     for (size_t k = 0; k < attributes_.size(); ++k) {
         const Attribute& a = attributes_[k];
         std::string_view uri;
-        const bool declaration = IsDeclaration(a.name);
-        if (!declaration && !Prefix(a.name).empty() && !Declared(Prefix(a.name), uri)) return false;
+        if (!a.declaration && !a.prefix.empty() && !Declared(a.prefix, uri)) return false;
         for (size_t j = 0; j < k; ++j) {
             const Attribute& b = attributes_[j];
             if (a.name == b.name) return false;
-            if (declaration || IsDeclaration(b.name) || LocalName(a.name) != LocalName(b.name))
+            // An attribute without a prefix has no namespace; one with a prefix has one.
+            if (a.declaration || b.declaration || a.prefix.empty() || b.prefix.empty() ||
+                a.local != b.local)
                 continue;
             std::string_view other;
-            (void)Declared(Prefix(b.name), other);
+            (void)Declared(b.prefix, other);
             if (uri == other) return false;
         }
     }
@@ -392,8 +392,8 @@ bool XmlPartCheck::AttributesValid() const {
 bool XmlPartCheck::NumbersValid(std::string_view element) {
     std::string_view type;
     for (const Attribute& a : attributes_) {
-        if (IsDeclaration(a.name)) continue;
-        if (HoldsNumber(LocalName(a.name)) && !IsNumberText(a.value)) return false;
+        if (a.declaration) continue;
+        if (HoldsNumber(a.local) && !IsNumberText(a.value)) return false;
         if (a.name == "t") type = a.value;
     }
     if (element == "c") {

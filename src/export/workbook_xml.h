@@ -31,7 +31,10 @@ class XmlPartCheck {
     };
     struct Attribute {
         std::string_view name;
+        std::string_view prefix;  // before the colon, if any
+        std::string_view local;   // after it, or the whole name
         std::string_view value;
+        bool declaration = false;  // "xmlns" or "xmlns:..."
     };
 
     size_t Scan(std::string_view s);
