@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kDeclaration =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -345,6 +346,8 @@ bool XmlPartCheck::CloseElement(std::string_view name) {
 // one with a reference, or a prefix bound to nothing, is refused.
 bool XmlPartCheck::Declare(const Attribute& a) {
     if (a.value.find('&') != std::string_view::npos) return false;
+    // The reserved namespaces are bound to their own prefixes alone.
+    if (a.value == kXmlNamespace || a.value == kXmlnsNamespace) return false;
     if (a.prefix.empty()) return true;  // a default namespace: no prefix to check
     const std::string_view prefix = a.local;
     if (prefix == "xml" || prefix == "xmlns" || a.value.empty()) return false;
