@@ -8,10 +8,11 @@
 // forms, which the export tests hold to the path forms byte for byte).
 //
 // The workbook's content (every sheet's head and every stored sample's row on it, each
-// row as long as its head, through the export's own FillSheets) is made for every input;
-// the whole export, which zips the workbook through temporary files and reads the zip
-// back, costs a hundred times more and runs for one input in sixteen, picked by a hash of
-// the whole input: any mutation may pick it again, the same input always does the same.
+// row as long as its head, through the export's own FillSheets on a buffer of the input)
+// is made for every input; the whole export, which reads the test file by its path, zips
+// the workbook through temporary files and reads the zip back, costs a hundred times more
+// and runs for one input in sixteen, picked by a hash of the whole input: any mutation
+// may pick it again, the same input always does the same. It must succeed.
 //
 // The text and CSV exports run on the calling thread or (a bit of the first byte) on two
 // workers, so that the hand-over between threads is fuzzed too without starting the
@@ -123,11 +124,14 @@ class SheetShapes final : public WorkbookSink {
     std::vector<Sheet> sheets_;
 };
 
-// The workbook's sheets as the export makes them, without the file.
-void CheckWorkbookContent(const AppContext& ctx, DisplayModeCode mode) {
+// The workbook's sheets as the export makes them, without the file, from a buffer of the
+// input (the export tests hold it to the path form: same rows, same failures).
+void CheckWorkbookContent(const AppContext& ctx, QByteArray& input, DisplayModeCode mode) {
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
     SheetShapes shapes;
     // Adopt has read the last sample: every run is in the file.
-    ZT_FUZZ_CHECK(FillSheets(ctx, shapes, mode) == ExportStatus::Ok);
+    ZT_FUZZ_CHECK(FillSheets(ctx, file, shapes, mode) == ExportStatus::Ok);
     shapes.CheckComplete(ctx);
 }
 #endif
@@ -172,15 +176,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Adopt(ctx, input)) return 0;
 
 #if defined(ZT_FUZZ_EXPORT_WORKBOOK)
-    const QString path = fuzz::MemoryFile(input);
-    ctx.TestFileName = path;
-    CheckWorkbookContent(ctx, mode);
+    CheckWorkbookContent(ctx, input, mode);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (std::hash<std::string_view>()(bytes) % 16 != 0) return 0;
+    // The whole export reads the test file by its path.
+    const QString path = fuzz::MemoryFile(input);
+    ctx.TestFileName = path;
     ExportStatus status = ExportStatus::WriteFailed;
     const QString out = Export(ctx, mode, status);
     ZT_FUZZ_CHECK(fuzz::ReadWhole(path) == input);
-    if (status == ExportStatus::Ok) ZT_FUZZ_CHECK(QFileInfo(out).size() > 0);
+    // The scratch folder takes any workbook: a refusal would be the writer's or the
+    // read-back's fault.
+    ZT_FUZZ_CHECK(status == ExportStatus::Ok && QFileInfo(out).size() > 0);
 #else
     const int workers = (data[0] & 8) ? 2 : 1;
     ExportStatus status = ExportStatus::WriteFailed;

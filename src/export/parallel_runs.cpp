@@ -23,7 +23,10 @@ int ExportWorkerCount(int asked) {
 }
 
 int WorkersForRuns(int asked, int sampleCount) {
-    return std::clamp(StoredRunCount(sampleCount), 1, ExportWorkerCount(asked));
+    // One run is made on the calling thread without asking the machine's count (a read of
+    // /sys each time).
+    const int runs = StoredRunCount(sampleCount);
+    return runs <= 1 ? 1 : std::min(runs, ExportWorkerCount(asked));
 }
 
 QThreadPool& ExportThreads() {

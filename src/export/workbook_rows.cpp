@@ -8,6 +8,7 @@
 #include "compute/point_values.h"
 #include "compute/rosette_rows.h"
 #include "export_fields.h"
+#include "export_file.h"
 
 namespace zt {
 namespace {
@@ -29,6 +30,47 @@ QString PointHead(int box, int point) {
         head += QLatin1StringView(digits.data(), end);
     }
     return head;
+}
+
+// The cells of a point sheet's row for the points listed, after those already in `row`.
+void AppendPointCells(const BoxParams& params, const std::vector<int>& points,
+                      const SampleBlock& block, DisplayModeCode mode, const QString& dotString,
+                      WorkbookRow& row) {
+    row.reserve(row.size() + 2 + points.size());
+    row.push_back(
+        DateCell(block.SampleTime, QStringLiteral("yyyy/m/d hh:mm:ss"), DatePattern::Slashed));
+    row.push_back(WorkbookCell::Text(StoredNoteText(block.SampleNote)));
+    for (const int p : points) {
+        const PointText text = MakePointText(params, block, p, mode, dotString);
+        if (text.State != PointState::Value) {
+            row.push_back(WorkbookCell::Text(text.ExportText()));
+        } else if (mode == DisplayModeCode::Stress) {
+            row.push_back(ScientificCell(IntegerStress(params, block, p), text.Value));
+        } else if (mode == DisplayModeCode::Measured) {
+            row.push_back(PatternCell(MeasuredValue(params, block, p), dotString, text.Value));
+        } else {
+            row.push_back(
+                PatternCell(IntegerStrain(params, block, p), QStringLiteral("0"), text.Value));
+        }
+    }
+}
+
+// The cells of a rosette sheet's row, after those already in `row`.
+void AppendRosetteCells(int box, const BoxParams& params, const SampleBlock& block,
+                        WorkbookRow& row) {
+    row.push_back(
+        DateCell(block.SampleTime, QStringLiteral("yyyy-mm-dd hh:mm:ss"), DatePattern::Dashed));
+    for (int k = 0; k < kRosetteGroups; ++k) {
+        const std::optional<RosetteRow> r = MakeRosetteRow(box, params, block, k);
+        if (!r) continue;
+        row.push_back({});
+        for (int i = 0; i < kRosetteValueCount; ++i) {
+            const QString& shown = r->Values[static_cast<size_t>(i)];
+            row.push_back(shown.isEmpty()
+                              ? WorkbookCell{}
+                              : PatternCell(r->Number(i), RosetteValuePattern(i), shown));
+        }
+    }
 }
 
 }  // namespace
@@ -69,25 +111,8 @@ QStringList PointSheetHead(int box, const BoxParams& params) {
 
 WorkbookRow PointSheetRow(const BoxParams& params, const SampleBlock& block, DisplayModeCode mode,
                           const QString& dotString) {
-    const std::vector<int> points = ListedPoints(params);
     WorkbookRow row;
-    row.reserve(2 + points.size());
-    row.push_back(
-        DateCell(block.SampleTime, QStringLiteral("yyyy/m/d hh:mm:ss"), DatePattern::Slashed));
-    row.push_back(WorkbookCell::Text(StoredNoteText(block.SampleNote)));
-    for (const int p : points) {
-        const PointText text = MakePointText(params, block, p, mode, dotString);
-        if (text.State != PointState::Value) {
-            row.push_back(WorkbookCell::Text(text.ExportText()));
-        } else if (mode == DisplayModeCode::Stress) {
-            row.push_back(ScientificCell(IntegerStress(params, block, p), text.Value));
-        } else if (mode == DisplayModeCode::Measured) {
-            row.push_back(PatternCell(MeasuredValue(params, block, p), dotString, text.Value));
-        } else {
-            row.push_back(
-                PatternCell(IntegerStrain(params, block, p), QStringLiteral("0"), text.Value));
-        }
-    }
+    AppendPointCells(params, ListedPoints(params), block, mode, dotString, row);
     return row;
 }
 
@@ -108,19 +133,8 @@ QStringList RosetteSheetHead(const BoxParams& params) {
 }
 
 WorkbookRow RosetteSheetRow(int box, const BoxParams& params, const SampleBlock& block) {
-    WorkbookRow row{
-        DateCell(block.SampleTime, QStringLiteral("yyyy-mm-dd hh:mm:ss"), DatePattern::Dashed)};
-    for (int k = 0; k < kRosetteGroups; ++k) {
-        const std::optional<RosetteRow> r = MakeRosetteRow(box, params, block, k);
-        if (!r) continue;
-        row.push_back({});
-        for (int i = 0; i < kRosetteValueCount; ++i) {
-            const QString& shown = r->Values[static_cast<size_t>(i)];
-            row.push_back(shown.isEmpty()
-                              ? WorkbookCell{}
-                              : PatternCell(r->Number(i), RosetteValuePattern(i), shown));
-        }
-    }
+    WorkbookRow row;
+    AppendRosetteCells(box, params, block, row);
     return row;
 }
 
@@ -133,6 +147,30 @@ WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
                      DisplayModeCode mode, const QString& dotString) {
     if (mode != DisplayModeCode::Rosettes) return PointSheetRow(params, block, mode, dotString);
     return HasRosetteSheet(params) ? RosetteSheetRow(box, params, block) : WorkbookRow();
+}
+
+}  // namespace zt
+
+namespace zt {
+
+SheetRowMaker::SheetRowMaker(const AppContext& ctx, DisplayModeCode mode) : ctx_(ctx), mode_(mode) {
+    for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
+        const int box = WorkingBox(ctx, i);
+        const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];
+        sheets_.push_back({box, ListedPoints(params),
+                           mode == DisplayModeCode::Rosettes && HasRosetteSheet(params)});
+    }
+}
+
+void SheetRowMaker::Make(size_t sheet, const SampleBlock& block, WorkbookRow& row) const {
+    row.clear();  // keeps its room for the next row
+    const Sheet& s = sheets_[sheet];
+    const BoxParams& params = ctx_.BoxTable[static_cast<size_t>(s.box)];
+    if (mode_ != DisplayModeCode::Rosettes) {
+        AppendPointCells(params, s.points, block, mode_, ctx_.DotString, row);
+    } else if (s.rosettes) {
+        AppendRosetteCells(s.box, params, block, row);
+    }
 }
 
 }  // namespace zt

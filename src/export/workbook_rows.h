@@ -48,4 +48,25 @@ namespace zt {
 [[nodiscard]] WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
                                    DisplayModeCode mode, const QString& dotString);
 
+// The rows of the sheets of an export, made again and again into the same rows: each
+// sheet's points are listed once, and a row keeps its room from sample to sample. The
+// rows are those of SheetRow.
+class SheetRowMaker {
+  public:
+    // Sheet i is that of working box i; ctx must outlive the maker.
+    SheetRowMaker(const AppContext& ctx, DisplayModeCode mode);
+    // The row of a stored sample on sheet `sheet`, into `row`.
+    void Make(size_t sheet, const SampleBlock& block, WorkbookRow& row) const;
+
+  private:
+    struct Sheet {
+        int box = 0;
+        std::vector<int> points;  // of a point sheet
+        bool rosettes = false;    // a rosette sheet with rosette groups
+    };
+    const AppContext& ctx_;
+    DisplayModeCode mode_;
+    std::vector<Sheet> sheets_;
+};
+
 }  // namespace zt

@@ -4,6 +4,7 @@
 // them to libxlsxwriter (workbook_export.cpp); whatever else wants the rows exactly as
 // the workbook gets them takes them through the same sink.
 
+#include <QIODevice>
 #include <QString>
 #include <cstddef>
 
@@ -32,5 +33,11 @@ class WorkbookSink {
 // ReadFailed when a sample cannot be read. The status sink gets the progress.
 [[nodiscard]] ExportStatus FillSheets(const AppContext& ctx, WorkbookSink& sink,
                                       DisplayModeCode mode, const StatusSink& status = {});
+// The same with the samples read from the test file open as a file or a buffer
+// (TestFileName unused); the path form reads through the same code once it has opened
+// its file.
+[[nodiscard]] ExportStatus FillSheets(const AppContext& ctx, QIODevice& testFile,
+                                      WorkbookSink& sink, DisplayModeCode mode,
+                                      const StatusSink& status = {});
 
 }  // namespace zt

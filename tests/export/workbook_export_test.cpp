@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "export/parallel_runs.h"
 #include "export/stored_samples.h"
 #include "export/workbook_check.h"
 #include "export/workbook_rows.h"
@@ -351,34 +353,82 @@ void ExpectSameCells(const WorkbookRow& got, const WorkbookRow& wanted, int samp
 TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
     AppContext ctx;
     SetUpBoxes(ctx, {0, 3});
-    // Five runs of samples: made on several workers wherever the machine has them.
-    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 5 * kSampleRun - 7));
-    SheetRecorder sheets;
-    ASSERT_EQ(FillSheets(ctx, sheets, Mode::Measured), ExportStatus::Ok);
-    EXPECT_EQ(sheets.names, (QStringList{SheetName(0), SheetName(3)}));
-    ASSERT_EQ(sheets.rows.size(), 2u);
-    // The rows as made one sample after another on this thread.
-    const StatusSink silent;
-    ProgressReporter progress(silent, ctx.SampleCount);
-    const auto compare = [&](int first, int count, const std::vector<SampleBlock>& blocks) {
-        for (int s = 0; s < count; ++s)
-            for (size_t i = 0; i < 2; ++i) {
-                const int box = WorkingBox(ctx, static_cast<int>(i));
-                const auto& [row, cells] = sheets.rows[i][static_cast<size_t>(first + s)];
-                EXPECT_EQ(row, first + s);
-                ExpectSameCells(
-                    cells,
-                    SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)],
-                             blocks[static_cast<size_t>(s) * 2 + i], Mode::Measured, ctx.DotString),
-                    first + s);
-            }
-        return ExportStatus::Ok;
-    };
-    for (const auto& sheet : sheets.rows) {
-        ASSERT_EQ(sheet.size(), static_cast<size_t>(ctx.SampleCount + 1));
-        EXPECT_EQ(sheet[0].first, 0);  // the head
+    // A rosette sheet with its groups (box 0) beside one without (box 3).
+    ctx.BoxTable[0].RosetteType[0] = 2;
+    ctx.BoxTable[0].RosettePoint1[0] = 1;
+    ctx.BoxTable[0].RosettePoint2[0] = 2;
+    ctx.BoxTable[0].RosettePoint3[0] = 3;
+    // Made on several workers wherever the machine has them, with more runs than the
+    // workers' slots: rows are made again into the rows of a run taken before.
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), (2 * kMaxExportWorkers + 1) * kSampleRun - 7));
+    for (const Mode mode : {Mode::Strain, Mode::Stress, Mode::Measured, Mode::Rosettes}) {
+        SheetRecorder sheets;
+        ASSERT_EQ(FillSheets(ctx, sheets, mode), ExportStatus::Ok);
+        EXPECT_EQ(sheets.names, (QStringList{SheetName(0), SheetName(3)}));
+        ASSERT_EQ(sheets.rows.size(), 2u);
+        // The rows as made one sample after another on this thread.
+        const StatusSink silent;
+        ProgressReporter progress(silent, ctx.SampleCount);
+        const auto compare = [&](int first, int count, const std::vector<SampleBlock>& blocks) {
+            for (int s = 0; s < count; ++s)
+                for (size_t i = 0; i < 2; ++i) {
+                    const int box = WorkingBox(ctx, static_cast<int>(i));
+                    const auto& [row, cells] = sheets.rows[i][static_cast<size_t>(first + s)];
+                    EXPECT_EQ(row, first + s);
+                    ExpectSameCells(
+                        cells,
+                        SheetRow(box, ctx.BoxTable[static_cast<size_t>(box)],
+                                 blocks[static_cast<size_t>(s) * 2 + i], mode, ctx.DotString),
+                        first + s);
+                }
+            return ExportStatus::Ok;
+        };
+        for (const auto& sheet : sheets.rows) {
+            ASSERT_EQ(sheet.size(), static_cast<size_t>(ctx.SampleCount + 1));
+            EXPECT_EQ(sheet[0].first, 0);  // the head
+        }
+        EXPECT_EQ(ForEachStoredRun(ctx, compare, progress), ExportStatus::Ok);
     }
-    EXPECT_EQ(ForEachStoredRun(ctx, compare, progress), ExportStatus::Ok);
+}
+
+// The device form reads what the path form reads: the same sheets and rows from a buffer
+// of the file, and the same failure where the file ends inside a sample.
+TEST_F(WorkbookExportTest, TheSheetsFromABufferAreThoseFromThePath) {
+    AppContext ctx;
+    SetUpBoxes(ctx, {1, 2});
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), kSampleRun + 3));
+    const QByteArray whole = FileBytes(Path("t.TST"));
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        ExportStatus status;
+    } cases[] = {
+        {"the whole file", whole, ExportStatus::Ok},
+        {"cut inside the last sample", whole.left(whole.size() - 5), ExportStatus::ReadFailed}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(Path("t.TST"), c.bytes));
+        for (const Mode mode : {Mode::Strain, Mode::Rosettes}) {
+            SheetRecorder byPath;
+            EXPECT_EQ(FillSheets(ctx, byPath, mode), c.status) << c.why;
+            QByteArray bytes = c.bytes;
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            SheetRecorder byBuffer;
+            AppContext noPath = ctx;  // the buffer alone is read
+            noPath.TestFileName = Path("none.TST");
+            EXPECT_EQ(FillSheets(noPath, buffer, byBuffer, mode), c.status) << c.why;
+            EXPECT_EQ(byBuffer.names, byPath.names) << c.why;
+            ASSERT_EQ(byBuffer.rows.size(), byPath.rows.size()) << c.why;
+            for (size_t i = 0; i < byPath.rows.size(); ++i) {
+                ASSERT_EQ(byBuffer.rows[i].size(), byPath.rows[i].size()) << c.why;
+                for (size_t r = 0; r < byPath.rows[i].size(); ++r) {
+                    EXPECT_EQ(byBuffer.rows[i][r].first, byPath.rows[i][r].first) << c.why;
+                    ExpectSameCells(byBuffer.rows[i][r].second, byPath.rows[i][r].second,
+                                    static_cast<int>(r));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(WorkbookExportTest, ARefusedRowEndsTheSheets) {
