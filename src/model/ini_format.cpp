@@ -76,14 +76,52 @@ int HexAt(QStringView name, qsizetype from, qsizetype digits) {
     return code;
 }
 
-// The text between the quotes of `v`, its escapes undone; the runs between escapes are
-// taken in one piece each. "\x" takes two hex digits, as the writer makes them, or is an
-// "x": taking any two characters swallowed half of a surrogate pair after it, and the
-// value came back as another.
-QString Unquote(QStringView v) {
+// The keys and values of one read, written one after another into blocks that they all
+// share: a string of its own for each key and each value was two allocations a key, most
+// of a read's cost. A text ends in a NUL, as a string's utf16() promises; the room for one
+// is made before it is written, so the block never moves under the texts taken from it.
+class SharedTexts {
+  public:
+    // Room for `units` UTF-16 units, the NULs included; a block that has less left is left
+    // to the texts taken from it, and a new one has room for `blockUnits` at least.
+    void MakeRoom(qsizetype units, qsizetype blockUnits) {
+        if (limit_ - end_ >= units) return;
+        const qsizetype size = std::max(units, blockUnits);
+        block_ = QString(size, Qt::Uninitialized);
+        begin_ = end_ = block_.data_ptr().data();  // not shared yet: no copy
+        limit_ = begin_ + size;
+    }
+    SharedTexts& operator+=(QStringView s) {
+        end_ = std::copy(s.utf16(), s.utf16() + s.size(), end_);
+        return *this;
+    }
+    SharedTexts& operator+=(QChar c) {
+        *end_++ = c.unicode();
+        return *this;
+    }
+    // What was written since the last Take, as a string that holds on to the block.
+    QString Take() {
+        QString::DataPointer text = block_.data_ptr();
+        text.ptr = begin_;
+        text.size = end_ - begin_;
+        *end_++ = u'\0';
+        begin_ = end_;
+        return QString(std::move(text));
+    }
+
+  private:
+    QString block_;
+    char16_t* begin_ = nullptr;
+    char16_t* end_ = nullptr;
+    char16_t* limit_ = nullptr;
+};
+
+// The text between the quotes of `v`, its escapes undone, at the end of `out`; the runs
+// between escapes are taken in one piece each. "\x" takes two hex digits, as the writer
+// makes them, or is an "x": taking any two characters swallowed half of a surrogate pair
+// after it, and the value came back as another.
+void AppendUnquoted(SharedTexts& out, QStringView v) {
     const QStringView body = v.sliced(1, v.size() - 2);
-    QString out;
-    out.reserve(body.size());
     qsizetype done = 0;
     for (qsizetype i = body.indexOf(u'\\'); i >= 0 && i + 1 < body.size();
          i = body.indexOf(u'\\', done)) {
@@ -103,14 +141,14 @@ QString Unquote(QStringView v) {
             out += e;
     }
     out += body.sliced(done);
-    return out;
 }
 
 // Qt's own IniFormat writes a name's blanks and other signs as %XX and characters beyond
 // Latin-1 as %UXXXX; such a name means the same section or key as its plain form. A "%"
 // that starts neither stays as it is. The plain form goes at the end of `out`, the runs
 // between escapes in one piece each.
-void AppendDecodedName(QString& out, QStringView name) {
+template <typename Text>
+void AppendDecodedName(Text& out, QStringView name) {
     qsizetype done = 0;
     for (qsizetype i = name.indexOf(u'%'); i >= 0; i = name.indexOf(u'%', done)) {
         out += name.sliced(done, i - done);
@@ -189,10 +227,13 @@ QString WrittenName(QStringView name) {
     return written;
 }
 
-QString ReadValue(QStringView raw) {
+// A value as written: in quotes with escapes, or bare.
+void AppendValue(SharedTexts& out, QStringView raw) {
     const QStringView v = raw.trimmed();
-    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') return Unquote(v);
-    return v.toString();
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+        AppendUnquoted(out, v);
+    else
+        out += v;
 }
 
 // The line of `text` that starts at `from`, without its line break; `from` moves to the
@@ -213,6 +254,7 @@ QStringView NextLine(QStringView text, qsizetype& from) {
 void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
     const QString text = QString::fromUtf8(bytes);
     QString section;  // decoded, with its "/" when not empty
+    SharedTexts texts;
     for (qsizetype from = 0; from < text.size();) {
         const QStringView line = NextLine(text, from).trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
@@ -224,11 +266,16 @@ void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;
-        QString full;
-        full.reserve(section.size() + eq);
-        full += section;
-        AppendDecodedName(full, line.first(eq).trimmed());
-        map.insert(map.cend(), full, ReadValue(line.sliced(eq + 1)));
+        // Decoding never makes a name or a value longer: the key and the value take at most
+        // the section and the line but its "=", and their two NULs. A new block has room
+        // for twice the rest of the text, enough for its keys unless their sections are long.
+        const qsizetype keyAndValue = section.size() + line.size() + 1;
+        texts.MakeRoom(keyAndValue, keyAndValue + 2 * (text.size() - from));
+        texts += section;
+        AppendDecodedName(texts, line.first(eq).trimmed());
+        const QString key = texts.Take();
+        AppendValue(texts, line.sliced(eq + 1));
+        map.insert(map.cend(), key, texts.Take());
     }
 }
 
