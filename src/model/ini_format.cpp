@@ -217,16 +217,6 @@ void AppendEncodedName(QString& out, QStringView name) {
     out += name.sliced(done);
 }
 
-// A section's name as written. One that needs no escape (every name of ours) is the
-// key's own text, not a copy: the keys outlive the writing.
-QString WrittenName(QStringView name) {
-    if (NextEscapeAt(name, 0) == name.size()) return QString::fromRawData(name.data(), name.size());
-    QString written;
-    written.reserve(name.size() * 3);  // room for an escape of every sign but a lone surrogate
-    AppendEncodedName(written, name);
-    return written;
-}
-
 // A value as written: in quotes with escapes, or bare.
 void AppendValue(SharedTexts& out, QStringView raw) {
     const QStringView v = raw.trimmed();
@@ -303,51 +293,68 @@ QStringView NameOf(QStringView key) {
     return key.sliced(key.lastIndexOf(u'/') + 1);
 }
 
-// Keys of the map in a row that share a section, whose name as written is `name`; `order`
-// is the run's place among the map's runs.
+// Keys of the map in a row that share a section, whose name as written is `name` (ending
+// at `nameEnd` of the runs' names); `order` is the run's place among the map's runs.
 struct SectionRun {
-    QString name;
+    QStringView name;
+    qsizetype nameEnd;
     qsizetype order;
     QSettings::SettingsMap::const_iterator begin, end;
 };
 
 // The map's keys as runs of one section each, in the order of the sections' written
-// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. `size`
-// grows by what the text takes at least: the lines' names and values, the sections' heads.
-std::vector<SectionRun> SectionRuns(const QSettings::SettingsMap& map, qsizetype& size) {
-    std::vector<SectionRun> runs;
-    runs.reserve(map.size());  // at most a run a key: grown run by run, it moved them all
-    QStringView section;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        size += NameOf(it.key()).size() + it.value().toString().size() + 2;
-        if (!runs.empty() && SectionOf(it.key()) == section) continue;
-        if (!runs.empty()) runs.back().end = it;
-        section = SectionOf(it.key());
-        runs.push_back({WrittenName(section), qsizetype(runs.size()), it, map.cend()});
-        size += runs.back().name.size() + 4;
+// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. The
+// written names lie one after another in one string (a string for each escaped name was a
+// fifth of the writer's time on files of many sections), looked at through views. `size` grows by
+// what the text takes at least: the lines' names and values, the sections' heads.
+class SectionRuns {
+  public:
+    SectionRuns(const QSettings::SettingsMap& map, qsizetype& size) {
+        runs_.reserve(map.size());  // at most a run a key: grown run by run, it moved them all
+        QStringView section;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            size += NameOf(it.key()).size() + it.value().toString().size() + 2;
+            if (!runs_.empty() && SectionOf(it.key()) == section) continue;
+            if (!runs_.empty()) runs_.back().end = it;
+            section = SectionOf(it.key());
+            AppendEncodedName(names_, section);
+            runs_.push_back({{}, names_.size(), qsizetype(runs_.size()), it, map.cend()});
+        }
+        // The views, once the names no longer move.
+        for (qsizetype from = 0; SectionRun & run : runs_) {
+            run.name = QStringView(names_).sliced(from, run.nameEnd - from);
+            from = run.nameEnd;
+            size += run.name.size() + 4;
+        }
+        // Sorted in place by name, then by place: a stable sort took a buffer of its own.
+        std::sort(runs_.begin(), runs_.end(), [](const SectionRun& a, const SectionRun& b) {
+            const int byName = a.name.compare(b.name);
+            return byName != 0 ? byName < 0 : a.order < b.order;
+        });
     }
-    // Sorted in place by name, then by place: a stable sort took a buffer of its own.
-    std::sort(runs.begin(), runs.end(), [](const SectionRun& a, const SectionRun& b) {
-        const int byName = a.name.compare(b.name);
-        return byName != 0 ? byName < 0 : a.order < b.order;
-    });
-    return runs;
-}
+    const std::vector<SectionRun>& Runs() const { return runs_; }
+
+  private:
+    QString names_;
+    std::vector<SectionRun> runs_;
+};
 
 // The whole text is made in one string, its size taken beforehand: the lines of each
 // section in a string of their own, grown line by line and then copied into the text, were
 // a third of the writer's allocations.
 QByteArray IniText(const QSettings::SettingsMap& map) {
     qsizetype size = 0;
-    const std::vector<SectionRun> runs = SectionRuns(map, size);
+    const SectionRuns sections(map, size);
+    const std::vector<SectionRun>& runs = sections.Runs();
     QString text;
     text.reserve(size);
     for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
-        if (run == runs.cbegin() || run->name != std::prev(run)->name) {
+        const QStringView name = run->name;
+        if (run == runs.cbegin() || name != std::prev(run)->name) {
             if (run != runs.cbegin()) text += u'\n';
-            if (!run->name.isEmpty()) {
+            if (!name.isEmpty()) {
                 text += u'[';
-                text += run->name;
+                text += name;
                 text += QLatin1String("]\n");
             }
         }
