@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <vector>
 
 namespace zt {
@@ -239,9 +240,13 @@ QStringView NextLine(QStringView text, qsizetype& from) {
 
 // The lines are looked at in place, as views of the whole text: a file of a few
 // kilobytes took hundreds of allocations for the copies of its lines and their parts.
-// Each key is put at the end of the map first: the writer's lines come in the map's order
-// within each section, so most keys of a file it wrote go there without a search.
+// Each key is put at the end of the keys read first: the writer's lines come in the map's
+// order within each section, so most keys of a file it wrote go there without a search.
+// They are gathered in the standard map under Qt's and handed over whole, which also
+// spares each key Qt's checks for a shared map and a second search for its place; a key
+// read again replaces the value before, and the keys read replace those of `map`.
 void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
+    std::map<QString, QVariant> read;
     const QString text = QString::fromUtf8(bytes);
     QString section;  // decoded, with its "/" when not empty
     SharedTexts texts;
@@ -263,10 +268,12 @@ void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
         texts.MakeRoom(keyAndValue, keyAndValue + 2 * (text.size() - from));
         texts += section;
         AppendDecodedName(texts, line.first(eq).trimmed());
-        const QString key = texts.Take();
+        QString key = texts.Take();
         AppendValue(texts, line.sliced(eq + 1));
-        map.insert(map.cend(), key, texts.Take());
+        const auto entry = read.emplace_hint(read.end(), std::move(key), QVariant());
+        entry->second = texts.Take();  // of a key read again, the last value counts
     }
+    map.insert(QSettings::SettingsMap(std::move(read)));
 }
 
 bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {

@@ -250,6 +250,20 @@ TEST(IniText, LastOfTheSameKeyCounts) {
     EXPECT_EQ(map, expected);
 }
 
+// A read into a map that holds keys already replaces those the text has again and keeps
+// the others.
+TEST(IniText, AReadReplacesTheKeysItReadsAgain) {
+    QSettings::SettingsMap map{{QStringLiteral("S/kept"), "old"}, {QStringLiteral("S/k"), "old"}};
+    QByteArray bytes = "[S]\nk=new\nk=newer\nadded=1\n";
+    QBuffer in(&bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ReadPlainIni(in, map));
+    const QSettings::SettingsMap expected{{QStringLiteral("S/added"), "1"},
+                                          {QStringLiteral("S/k"), "newer"},
+                                          {QStringLiteral("S/kept"), "old"}};
+    EXPECT_EQ(map, expected);
+}
+
 // The keys and values of one read share their room: each must still be a string of its
 // own, ended by a NUL as Qt promises, and a file whose keys take more room than its text
 // (a long section over many short keys, quoted values) is read whole.
