@@ -23,13 +23,18 @@ bool NeedsQuotes(const QString& v) {
     return false;
 }
 
-// Two hex digits of a code below 0x100 from `digits` (lower or upper case), behind
-// `lead`: the escapes of both writers, made without QString::arg, which took a quarter
-// of the writer's time on names and values full of them.
-void AppendEscape(QString& out, const char* lead, char16_t code, const char* digits) {
-    out += QLatin1String(lead);
-    out += QLatin1Char(digits[(code >> 4) & 0xF]);
-    out += QLatin1Char(digits[code & 0xF]);
+// `lead` (up to two signs) and the last `digits` hex digits (up to four) of `code`, from
+// `hex` (lower or upper case), in one append: the escapes of both writers. QString::arg
+// took a quarter of the writer's time on names and values full of them, an append for
+// each sign a tenth.
+void AppendEscape(QString& out, const char* lead, char16_t code, int digits, const char* hex) {
+    std::array<char16_t, 6> escape{};
+    qsizetype size = 0;
+    for (; *lead != '\0'; ++lead)
+        escape[size++] = char16_t(*lead);
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        escape[size++] = char16_t(hex[(code >> shift) & 0xF]);
+    out += QStringView(escape.data(), size);
 }
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
@@ -56,7 +61,7 @@ void AppendQuoted(QString& out, QStringView v) {
                 break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                    AppendEscape(out, "\\x", c.unicode(), kLowerHex);
+                    AppendEscape(out, "\\x", c.unicode(), 2, kLowerHex);
                 else
                     out += c;
         }
@@ -208,10 +213,9 @@ void AppendEncodedName(QString& out, QStringView name) {
         out += name.sliced(done, i - done);
         const char16_t c = name[i].unicode();
         if (QChar::isSurrogate(c)) {
-            AppendEscape(out, "%U", c >> 8, kUpperHex);
-            AppendEscape(out, "", c & 0xFF, kUpperHex);
+            AppendEscape(out, "%U", c, 4, kUpperHex);
         } else {
-            AppendEscape(out, "%", c, kUpperHex);
+            AppendEscape(out, "%", c, 2, kUpperHex);
         }
         done = i + 1;
     }
