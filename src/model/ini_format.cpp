@@ -304,8 +304,9 @@ QStringView NameOf(QStringView key) {
     return key.sliced(key.lastIndexOf(u'/') + 1);
 }
 
-// Keys of the map in a row that share a section, whose name as written is `name` (ending
-// at `nameEnd` of the runs' names); `order` is the run's place among the map's runs.
+// Keys of the map in a row that share a section, whose name as written is `name`: the
+// section as it stands in the keys, or an escaped name that ends at `nameEnd` of the
+// runs' names (-1 for none); `order` is the run's place among the map's runs.
 struct SectionRun {
     QStringView name;
     qsizetype nameEnd;
@@ -314,9 +315,10 @@ struct SectionRun {
 };
 
 // The map's keys as runs of one section each, in the order of the sections' written
-// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. The
-// written names lie one after another in one string (a string for each escaped name was a
-// fifth of the writer's time on files of many sections), looked at through views. `size` grows by
+// names; the runs of one section, and the keys of a run, in Qt's (sorted) order. A name
+// that needs no escape (every name of ours) is a view of the keys; the escaped ones lie
+// one after another in one string (a string for each was a fifth of the writer's time on
+// files of many sections). `size` grows by
 // what the text takes at least: the lines' names and values, the sections' heads.
 class SectionRuns {
   public:
@@ -328,13 +330,17 @@ class SectionRuns {
             if (!runs_.empty() && SectionOf(it.key()) == section) continue;
             if (!runs_.empty()) runs_.back().end = it;
             section = SectionOf(it.key());
-            AppendEncodedName(names_, section);
-            runs_.push_back({{}, names_.size(), qsizetype(runs_.size()), it, map.cend()});
+            const bool asItStands = NextEscapeAt(section, 0) == section.size();
+            if (!asItStands) AppendEncodedName(names_, section);
+            runs_.push_back({section, asItStands ? -1 : names_.size(), qsizetype(runs_.size()), it,
+                             map.cend()});
         }
-        // The views, once the names no longer move.
+        // The escaped names' views, once the names no longer move.
         for (qsizetype from = 0; SectionRun & run : runs_) {
-            run.name = QStringView(names_).sliced(from, run.nameEnd - from);
-            from = run.nameEnd;
+            if (run.nameEnd >= 0) {
+                run.name = QStringView(names_).sliced(from, run.nameEnd - from);
+                from = run.nameEnd;
+            }
             size += run.name.size() + 4;
         }
         // Sorted in place by name, then by place: a stable sort took a buffer of its own.
