@@ -23,18 +23,14 @@ bool NeedsQuotes(const QString& v) {
     return false;
 }
 
-// `lead` (up to two signs) and the last `digits` hex digits (up to four) of `code`, from
-// `hex` (lower or upper case), in one append: the escapes of both writers. QString::arg
-// took a quarter of the writer's time on names and values full of them, an append for
-// each sign a tenth.
-void AppendEscape(QString& out, const char* lead, char16_t code, int digits, const char* hex) {
-    std::array<char16_t, 6> escape{};
-    qsizetype size = 0;
-    for (; *lead != '\0'; ++lead)
-        escape[size++] = char16_t(*lead);
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        escape[size++] = char16_t(hex[(code >> shift) & 0xF]);
-    out += QStringView(escape.data(), size);
+// `lead` and the last `digits` hex digits (up to four) of `code`, from `hex` (lower or
+// upper case): the escapes of both writers. QString::arg took a quarter of the writer's
+// time on names and values full of them, an append for each sign a tenth.
+void AppendEscape(QString& out, QStringView lead, char16_t code, int digits, const char* hex) {
+    const char16_t all[] = {char16_t(hex[(code >> 12) & 0xF]), char16_t(hex[(code >> 8) & 0xF]),
+                            char16_t(hex[(code >> 4) & 0xF]), char16_t(hex[code & 0xF])};
+    out += lead;
+    out += QStringView(all).last(digits);
 }
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
@@ -61,7 +57,7 @@ void AppendQuoted(QString& out, QStringView v) {
                 break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                    AppendEscape(out, "\\x", c.unicode(), 2, kLowerHex);
+                    AppendEscape(out, u"\\x", c.unicode(), 2, kLowerHex);
                 else
                     out += c;
         }
@@ -89,10 +85,13 @@ int HexAt(QStringView name, qsizetype from, qsizetype digits) {
 class SharedTexts {
   public:
     // Room for `units` UTF-16 units, the NULs included; a block that has less left is left
-    // to the texts taken from it, and a new one has room for `blockUnits` at least.
+    // to the texts taken from it, and a new one has room for `blockUnits` at least and
+    // twice the last one's (sized by the rest of a text alone, the blocks for long sections
+    // over many short keys came ever smaller and more often).
     void MakeRoom(qsizetype units, qsizetype blockUnits) {
         if (limit_ - end_ >= units) return;
-        const qsizetype size = std::max(units, blockUnits);
+        const qsizetype size = std::max({units, blockUnits, 2 * blockSize_});
+        blockSize_ = size;
         block_ = QString(size, Qt::Uninitialized);
         begin_ = end_ = block_.data_ptr().data();  // not shared yet: no copy
         limit_ = begin_ + size;
@@ -117,6 +116,7 @@ class SharedTexts {
 
   private:
     QString block_;
+    qsizetype blockSize_ = 0;
     char16_t* begin_ = nullptr;
     char16_t* end_ = nullptr;
     char16_t* limit_ = nullptr;
@@ -213,9 +213,9 @@ void AppendEncodedName(QString& out, QStringView name) {
         out += name.sliced(done, i - done);
         const char16_t c = name[i].unicode();
         if (QChar::isSurrogate(c)) {
-            AppendEscape(out, "%U", c, 4, kUpperHex);
+            AppendEscape(out, u"%U", c, 4, kUpperHex);
         } else {
-            AppendEscape(out, "%", c, 2, kUpperHex);
+            AppendEscape(out, u"%", c, 2, kUpperHex);
         }
         done = i + 1;
     }
@@ -274,8 +274,10 @@ void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
         AppendDecodedName(texts, line.first(eq).trimmed());
         QString key = texts.Take();
         AppendValue(texts, line.sliced(eq + 1));
-        const auto entry = read.emplace_hint(read.end(), std::move(key), QVariant());
-        entry->second = texts.Take();  // of a key read again, the last value counts
+        QString value = texts.Take();
+        const size_t keys = read.size();
+        const auto entry = read.emplace_hint(read.end(), std::move(key), value);
+        if (read.size() == keys) entry->second = std::move(value);  // read again: the last counts
     }
     map.insert(QSettings::SettingsMap(std::move(read)));
 }
