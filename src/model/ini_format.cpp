@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace zt {
@@ -35,11 +36,41 @@ void AppendEscape(QString& out, QStringView lead, char16_t code, int digits, con
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-// The value in quotes with C escapes, at the end of `out`.
+// The control characters and `others`, marked for a lookup of the signs below U+0080:
+// every character of every name and quoted value is asked, and four comparisons each were
+// a tenth of the writer.
+constexpr std::array<bool, 0x80> ControlsAnd(std::u16string_view others) {
+    std::array<bool, 0x80> marked{};
+    for (char16_t c = 0; c < 0x20; ++c)
+        marked[c] = true;
+    marked[0x7F] = true;
+    for (const char16_t c : others)
+        marked[c] = true;
+    return marked;
+}
+
+// The signs a quoted value writes as escapes.
+constexpr auto kEscapedInQuotes = ControlsAnd(u"\"\\");
+
+// Where the first character from `from` on is that a quoted value writes as an escape, or
+// the value's size.
+qsizetype NextQuotedEscapeAt(QStringView v, qsizetype from) {
+    const char16_t* const chars = v.utf16();
+    for (qsizetype i = from; i < v.size(); ++i) {
+        if (chars[i] < 0x80 && kEscapedInQuotes[chars[i]]) return i;
+    }
+    return v.size();
+}
+
+// The value in quotes with C escapes, at the end of `out`; the runs between escapes in
+// one piece each (a character at a time, a value was an append for each).
 void AppendQuoted(QString& out, QStringView v) {
     out += u'"';
-    for (const QChar c : v) {
-        switch (c.unicode()) {
+    qsizetype done = 0;
+    for (qsizetype i = NextQuotedEscapeAt(v, 0); i < v.size(); i = NextQuotedEscapeAt(v, done)) {
+        out += v.sliced(done, i - done);
+        done = i + 1;
+        switch (const char16_t c = v[i].unicode()) {
             case '"':
                 out += QLatin1String("\\\"");
                 break;
@@ -56,12 +87,10 @@ void AppendQuoted(QString& out, QStringView v) {
                 out += QLatin1String("\\t");
                 break;
             default:
-                if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                    AppendEscape(out, u"\\x", c.unicode(), 2, kLowerHex);
-                else
-                    out += c;
+                AppendEscape(out, u"\\x", c, 2, kLowerHex);
         }
     }
+    out += v.sliced(done);
     out += u'"';
 }
 
@@ -173,15 +202,8 @@ void AppendDecodedName(Text& out, QStringView name) {
     out += name.sliced(done);
 }
 
-// The signs below U+0080 that a name cannot carry as they stand, looked up: every
-// character of every name is asked, and four comparisons each were a tenth of the writer.
-constexpr auto kEscapedInName = [] {
-    std::array<bool, 0x80> escaped{};
-    for (char16_t c = 0; c < 0x20; ++c)
-        escaped[c] = true;
-    escaped[u'%'] = escaped[u'='] = escaped[0x7F] = true;
-    return escaped;
-}();
+// The signs below U+0080 that a name cannot carry as they stand.
+constexpr auto kEscapedInName = ControlsAnd(u"%=");
 
 // Half of a surrogate pair without its other half has no UTF-8 form: written as it stands
 // it would come back as U+FFFD, another name. Qt's %UXXXX form carries it.
