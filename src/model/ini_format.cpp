@@ -24,14 +24,21 @@ bool NeedsQuotes(const QString& v) {
     return false;
 }
 
-// `lead` and the last `digits` hex digits (up to four) of `code`, from `hex` (lower or
-// upper case): the escapes of both writers. QString::arg took a quarter of the writer's
-// time on names and values full of them, an append for each sign a tenth.
+// `lead` (up to two signs) and the last `digits` hex digits (up to four) of `code`, from
+// `hex` (lower or upper case), in one append: the escapes of both writers. QString::arg
+// took a quarter of the writer's time on names and values full of them, an append for
+// each sign a tenth.
 void AppendEscape(QString& out, QStringView lead, char16_t code, int digits, const char* hex) {
-    const char16_t all[] = {char16_t(hex[(code >> 12) & 0xF]), char16_t(hex[(code >> 8) & 0xF]),
-                            char16_t(hex[(code >> 4) & 0xF]), char16_t(hex[code & 0xF])};
-    out += lead;
-    out += QStringView(all).last(digits);
+    std::array<char16_t, 6> escape = {0,
+                                      0,
+                                      char16_t(hex[(code >> 12) & 0xF]),
+                                      char16_t(hex[(code >> 8) & 0xF]),
+                                      char16_t(hex[(code >> 4) & 0xF]),
+                                      char16_t(hex[code & 0xF])};
+    // The lead goes right before the digits taken, over those left out.
+    const qsizetype from = qsizetype(escape.size()) - digits - lead.size();
+    std::copy(lead.utf16(), lead.utf16() + lead.size(), escape.begin() + from);
+    out += QStringView(escape.data() + from, lead.size() + digits);
 }
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
@@ -368,10 +375,13 @@ class SectionRuns {
             size += run.name.size() + 4;
         }
         // Sorted in place by name, then by place: a stable sort took a buffer of its own.
-        std::sort(runs_.begin(), runs_.end(), [](const SectionRun& a, const SectionRun& b) {
+        // The runs of a map of ours come in that order already.
+        const auto byNameThenPlace = [](const SectionRun& a, const SectionRun& b) {
             const int byName = a.name.compare(b.name);
             return byName != 0 ? byName < 0 : a.order < b.order;
-        });
+        };
+        if (!std::is_sorted(runs_.begin(), runs_.end(), byNameThenPlace))
+            std::sort(runs_.begin(), runs_.end(), byNameThenPlace);
     }
     const std::vector<SectionRun>& Runs() const { return runs_; }
 
