@@ -250,6 +250,51 @@ TEST(IniText, LastOfTheSameKeyCounts) {
     EXPECT_EQ(map, expected);
 }
 
+// A read into a map that holds keys already replaces those the text has again and keeps
+// the others.
+TEST(IniText, AReadReplacesTheKeysItReadsAgain) {
+    QSettings::SettingsMap map{{QStringLiteral("S/kept"), "old"}, {QStringLiteral("S/k"), "old"}};
+    QByteArray bytes = "[S]\nk=new\nk=newer\nadded=1\n";
+    QBuffer in(&bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ReadPlainIni(in, map));
+    const QSettings::SettingsMap expected{{QStringLiteral("S/added"), "1"},
+                                          {QStringLiteral("S/k"), "newer"},
+                                          {QStringLiteral("S/kept"), "old"}};
+    EXPECT_EQ(map, expected);
+}
+
+// The keys and values of one read share their room: each must still be a string of its
+// own, ended by a NUL as Qt promises, and a file whose keys take more room than its text
+// (a long section over many short keys, quoted values) is read whole.
+TEST(IniText, EveryKeyAndValueReadIsAStringOfItsOwn) {
+    const QString section(300, u'S');
+    QByteArray text = "top=\"a\\tb\"\n[" + section.toUtf8() + "]\n";
+    QSettings::SettingsMap expected{{QStringLiteral("top"), QStringLiteral("a\tb")}};
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "k" + n + (i % 2 ? "=\"v" + n + "\"\n" : "=v" + n + "\n");
+        expected.insert(section + QStringLiteral("/k") + QString::fromLatin1(n),
+                        QStringLiteral("v") + n);
+    }
+    QSettings::SettingsMap map = ReadBytes(text);
+    ASSERT_EQ(map, expected);
+    for (auto it = map.keyValueBegin(); it != map.keyValueEnd(); ++it) {
+        const QString value = it->second.toString();
+        EXPECT_EQ(it->first.utf16()[it->first.size()], u'\0') << it->first.toStdString();
+        EXPECT_EQ(value.utf16()[value.size()], u'\0') << value.toStdString();
+    }
+    // Changing what was read changes nothing else, nor what a second read gives.
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        QString value = it.value().toString();
+        value.append(u"!!!!").replace(0, 1, u'#');
+        it.value() = value;
+    }
+    for (auto it = map.cbegin(), e = expected.cbegin(); it != map.cend(); ++it, ++e)
+        EXPECT_EQ(it.value().toString(),
+                  u'#' + e.value().toString().mid(1) + QStringLiteral("!!!!"));
+    EXPECT_EQ(ReadBytes(text), expected);
+}
 TEST_F(Settings, RecentFilesMoveAsOpened) {
     struct Case {
         const char* name;
