@@ -4,17 +4,6 @@
 #include <thread>
 
 namespace zt {
-namespace {
-
-// The exports' own pool, which no other task holds. A walk that asks for more workers
-// than it has threads still ends: the runs go to the workers in order as they start, and
-// those that start late find none left.
-class ExportPool : public QThreadPool {
-  public:
-    ExportPool() { setMaxThreadCount(kMaxExportWorkers); }
-};
-
-}  // namespace
 
 int ExportWorkerCount(int asked) {
     if (asked > 0) return asked;
@@ -24,11 +13,6 @@ int ExportWorkerCount(int asked) {
 
 int WorkersForRuns(int asked, int sampleCount) {
     return std::clamp(StoredRunCount(sampleCount), 1, ExportWorkerCount(asked));
-}
-
-QThreadPool& ExportThreads() {
-    static ExportPool pool;
-    return pool;
 }
 
 }  // namespace zt
