@@ -102,21 +102,41 @@ bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
 }
 
-// The text of a fixed GBK field of the box records as one CSV field. ASCII (most
-// descriptions and units) goes as it is, trimmed as FromFixedGbk trims, without the
-// four texts on the way; anything else through the GBK decoder.
+// The texts of fixed GBK fields of the box records (descriptions, units) as CSV fields,
+// each as its field's text() gives it. ASCII (most of them) goes as it is, trimmed as
+// FromFixedGbk trims, without the four texts on the way. The others are decoded in one
+// conversion, a NUL between them, and split there: GBK pairs no byte with a NUL, and each
+// ends on a whole character as FromFixedGbk cuts it, so each decodes as it would alone
+// (a box's ten descriptions took ten conversions).
 template <size_t N>
-void AppendFixedText(QByteArray& out, const FixedText<N>& field) {
-    const char* const bytes = field.bytes.data();
-    const char* end = std::find(bytes, bytes + N, '\0');
-    if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        AppendText(out, field.text());
-        return;
+std::vector<QByteArray> CsvFieldsOf(const std::vector<const FixedText<N>*>& fields) {
+    std::vector<QByteArray> made(fields.size());
+    std::vector<size_t> coded;  // the fields that are not ASCII
+    QByteArray joined;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const char* const bytes = fields[k]->bytes.data();
+        const char* end = std::find(bytes, bytes + N, '\0');
+        if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            if (!coded.empty()) joined.append('\0');
+            joined.append(bytes, WholeGbkLength(bytes, end - bytes, end - bytes));
+            coded.push_back(k);
+            continue;
+        }
+        const char* begin = std::find_if_not(bytes, end, IsBlank);
+        while (end > begin && IsBlank(end[-1]))
+            --end;
+        AppendCsvField(made[k], std::string_view(begin, static_cast<size_t>(end - begin)));
     }
-    const char* begin = std::find_if_not(bytes, end, IsBlank);
-    while (end > begin && IsBlank(end[-1]))
-        --end;
-    AppendCsvField(out, std::string_view(begin, static_cast<size_t>(end - begin)));
+    if (coded.empty()) return made;
+    const QString texts = DecodeGbk(joined);
+    qsizetype from = 0;
+    for (const size_t k : coded) {
+        qsizetype to = texts.indexOf(QChar(0), from);
+        if (to < 0) to = texts.size();
+        AppendText(made[k], texts.sliced(from, to - from).trimmed());
+        from = to + 1;
+    }
+    return made;
 }
 
 void AppendInt(QByteArray& out, int v) {
@@ -252,20 +272,27 @@ void CsvColumns::Make(size_t b) {
         return;
     }
     const std::vector<int> listed = ListedPoints(box);
+    // The descriptions, then (measured values) the units of the listed points.
+    const bool units = mode_ == DisplayModeCode::Measured;
+    std::vector<const UnitText*> texts;
+    for (const int p : listed)
+        texts.push_back(&box.Descrip[static_cast<size_t>(p)]);
+    if (units)
+        for (const int p : listed)
+            texts.push_back(&box.Unit[static_cast<size_t>(p)]);
+    const std::vector<QByteArray> fields = CsvFieldsOf(texts);
     points_[b].reserve(listed.size());
-    for (const int p : listed) {
+    for (size_t k = 0; k < listed.size(); ++k) {
         PointColumns c;
-        c.point = p;
+        c.point = listed[k];
         // Room for the usual texts in one piece: each append took a piece of its own.
         c.pointToQuantity.reserve(kColumnRoom);
         c.unit.reserve(kColumnRoom);
-        AppendInt(c.pointToQuantity, p + 1);
-        c.pointToQuantity.append(',');
-        AppendFixedText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)]);
-        c.pointToQuantity.append(',').append(quantity).append(',');
+        AppendInt(c.pointToQuantity, c.point + 1);
+        c.pointToQuantity.append(',').append(fields[k]).append(',').append(quantity).append(',');
         c.unit.append(',');
-        if (mode_ == DisplayModeCode::Measured)
-            AppendFixedText(c.unit, box.Unit[static_cast<size_t>(p)]);
+        if (units)
+            c.unit.append(fields[listed.size() + k]);
         else
             c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
         c.unit.append(',');
@@ -301,16 +328,17 @@ void CsvRowMaker::AppendPrefix(int sample, int box, const SampleBlock& block) {
         char text[kDateTextCapacity];
         char* end = dates_.Write(block.SampleTime, DatePattern::Dashed, text);
         if (end - text > 10 && text[10] == ' ') text[10] = 'T';  // ISO 8601
-        time_ = QByteArray(text, end - text);
+        time_.resize(0);  // keeps its room (clear() and a new array would take one each time)
+        time_.append(text, end - text);
         lastTime_ = block.SampleTime;
     }
     if (!primed_ || !(block.SampleNote == lastNote_)) {
-        note_.clear();
+        note_.resize(0);
         AppendText(note_, CsvNoteText(block.SampleNote));
         lastNote_ = block.SampleNote;
     }
     primed_ = true;
-    prefix_.clear();
+    prefix_.resize(0);
     AppendInt(prefix_, sample);
     prefix_.append(',').append(time_).append(',').append(note_).append(',');
     AppendInt(prefix_, box + 1);
