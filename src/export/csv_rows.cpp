@@ -102,15 +102,15 @@ bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
 }
 
-// The texts of fixed GBK fields of the box records (descriptions, units) as CSV fields,
-// each as its field's text() gives it. ASCII (most of them) goes as it is, trimmed as
-// FromFixedGbk trims, without the four texts on the way. The others are decoded in one
+// Appends the texts of fixed GBK fields of the box records (descriptions, units) as CSV
+// fields, each to its out and as its field's text() gives it. ASCII (most of them) goes as it is,
+// trimmed as FromFixedGbk trims, without the four texts on the way. The others are decoded in one
 // conversion, a NUL between them, and split there: GBK pairs no byte with a NUL, and each
 // ends on a whole character as FromFixedGbk cuts it, so each decodes as it would alone
 // (a box's ten descriptions took ten conversions).
 template <size_t N>
-std::vector<QByteArray> CsvFieldsOf(const std::vector<const FixedText<N>*>& fields) {
-    std::vector<QByteArray> made(fields.size());
+void AppendCsvFields(const std::vector<const FixedText<N>*>& fields,
+                     const std::vector<QByteArray*>& outs) {
     std::vector<size_t> coded;  // the fields that are not ASCII
     QByteArray joined;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -125,18 +125,17 @@ std::vector<QByteArray> CsvFieldsOf(const std::vector<const FixedText<N>*>& fiel
         const char* begin = std::find_if_not(bytes, end, IsBlank);
         while (end > begin && IsBlank(end[-1]))
             --end;
-        AppendCsvField(made[k], std::string_view(begin, static_cast<size_t>(end - begin)));
+        AppendCsvField(*outs[k], std::string_view(begin, static_cast<size_t>(end - begin)));
     }
-    if (coded.empty()) return made;
+    if (coded.empty()) return;
     const QString texts = DecodeGbk(joined);
     qsizetype from = 0;
     for (const size_t k : coded) {
         qsizetype to = texts.indexOf(QChar(0), from);
         if (to < 0) to = texts.size();
-        AppendText(made[k], texts.sliced(from, to - from).trimmed());
+        AppendText(*outs[k], texts.sliced(from, to - from).trimmed());
         from = to + 1;
     }
-    return made;
 }
 
 void AppendInt(QByteArray& out, int v) {
@@ -272,31 +271,37 @@ void CsvColumns::Make(size_t b) {
         return;
     }
     const std::vector<int> listed = ListedPoints(box);
-    // The descriptions, then (measured values) the units of the listed points.
     const bool units = mode_ == DisplayModeCode::Measured;
+    // Without units of their own the points share the mode's (static data, no copy).
+    const QByteArray modeUnit =
+        mode_ == DisplayModeCode::Stress ? QByteArrayLiteral(",MPa,") : QByteArrayLiteral(",με,");
+    std::vector<PointColumns>& points = points_[b];
+    points.resize(listed.size());
     std::vector<const UnitText*> texts;
-    for (const int p : listed)
-        texts.push_back(&box.Descrip[static_cast<size_t>(p)]);
-    if (units)
-        for (const int p : listed)
-            texts.push_back(&box.Unit[static_cast<size_t>(p)]);
-    const std::vector<QByteArray> fields = CsvFieldsOf(texts);
-    points_[b].reserve(listed.size());
+    std::vector<QByteArray*> into;
     for (size_t k = 0; k < listed.size(); ++k) {
-        PointColumns c;
+        PointColumns& c = points[k];
+        const auto p = static_cast<size_t>(listed[k]);
         c.point = listed[k];
         // Room for the usual texts in one piece: each append took a piece of its own.
         c.pointToQuantity.reserve(kColumnRoom);
-        c.unit.reserve(kColumnRoom);
         AppendInt(c.pointToQuantity, c.point + 1);
-        c.pointToQuantity.append(',').append(fields[k]).append(',').append(quantity).append(',');
+        c.pointToQuantity.append(',');
+        texts.push_back(&box.Descrip[p]);
+        into.push_back(&c.pointToQuantity);
+        if (!units) {
+            c.unit = modeUnit;
+            continue;
+        }
+        c.unit.reserve(kColumnRoom);
         c.unit.append(',');
-        if (units)
-            c.unit.append(fields[listed.size() + k]);
-        else
-            c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
-        c.unit.append(',');
-        points_[b].push_back(std::move(c));
+        texts.push_back(&box.Unit[p]);
+        into.push_back(&c.unit);
+    }
+    AppendCsvFields(texts, into);
+    for (PointColumns& c : points) {
+        c.pointToQuantity.append(',').append(quantity).append(',');
+        if (units) c.unit.append(',');
     }
 }
 
