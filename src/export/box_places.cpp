@@ -170,9 +170,15 @@ ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples, const L
     BoxPlaces places(ctx, out);
     if (sizes) places.Place([&](int i) { return (*sizes)[static_cast<size_t>(i)]; });
     bool placed = sizes != nullptr;
+    bool exact = placed;  // the places fit every line, whatever its size
     unsteady = false;
-    const auto take = [&](int, int, RunLines& made) {
-        if (!placed) {
+    const auto take = [&](int first, int count, RunLines& made) {
+        if (!placed && first == 1 && count == ctx.SampleCount) {
+            // The whole test in one run: its lines give their own sizes, so a short test
+            // whose notes differ needs no walk to measure them and none to write again.
+            places.Place([&](int i) { return made[static_cast<size_t>(i)].bytes.size(); });
+            placed = exact = true;
+        } else if (!placed) {
             for (int i = 0; i < n; ++i)
                 places[i].lineSize = made[static_cast<size_t>(i)].firstLine;
             places.Place([&](int i) { return ctx.SampleCount * places[i].lineSize; });
@@ -181,7 +187,7 @@ ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples, const L
         for (int i = 0; i < n; ++i) {
             const BoxLines& lines = made[static_cast<size_t>(i)];
             BoxPlace& p = places[i];
-            if (!sizes && (!lines.even || lines.firstLine != p.lineSize)) {
+            if (!exact && (!lines.even || lines.firstLine != p.lineSize)) {
                 unsteady = true;
                 return ExportStatus::ReadFailed;
             }

@@ -28,7 +28,8 @@ using LineMakers = std::function<std::unique_ptr<TextLineMaker>()>;
 // however large the test.
 // The places follow from `sizes` (MeasureBoxes). Without sizes they follow from the first
 // line of each box, taken for all its lines: the walk then ends with `unsteady` set as
-// soon as a line comes out at another size. A box whose lines do not come out at the
+// soon as a line comes out at another size; a test of one run is placed by the sizes of
+// all its lines, which are in hand with that run. A box whose lines do not come out at the
 // size given (the test file changed in between) fails the export.
 [[nodiscard]] ExportStatus WriteBoxes(const AppContext& ctx, SampleRunReader& samples,
                                       const LineMakers& newMaker, int workers, ExportFile& out,

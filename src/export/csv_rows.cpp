@@ -102,21 +102,40 @@ bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
 }
 
-// The text of a fixed GBK field of the box records as one CSV field. ASCII (most
-// descriptions and units) goes as it is, trimmed as FromFixedGbk trims, without the
-// four texts on the way; anything else through the GBK decoder.
+// Appends the texts of fixed GBK fields of the box records (descriptions, units) as CSV
+// fields, each to its out and as its field's text() gives it. ASCII (most of them) goes as it is,
+// trimmed as FromFixedGbk trims, without the four texts on the way. The others are decoded in one
+// conversion, a NUL between them, and split there: GBK pairs no byte with a NUL, and each
+// ends on a whole character as FromFixedGbk cuts it, so each decodes as it would alone
+// (a box's ten descriptions took ten conversions).
 template <size_t N>
-void AppendFixedText(QByteArray& out, const FixedText<N>& field) {
-    const char* const bytes = field.bytes.data();
-    const char* end = std::find(bytes, bytes + N, '\0');
-    if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        AppendText(out, field.text());
-        return;
+void AppendCsvFields(const std::vector<const FixedText<N>*>& fields,
+                     const std::vector<QByteArray*>& outs) {
+    std::vector<size_t> coded;  // the fields that are not ASCII
+    QByteArray joined;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const char* const bytes = fields[k]->bytes.data();
+        const char* end = std::find(bytes, bytes + N, '\0');
+        if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            if (!coded.empty()) joined.append('\0');
+            joined.append(bytes, WholeGbkLength(bytes, end - bytes, end - bytes));
+            coded.push_back(k);
+            continue;
+        }
+        const char* begin = std::find_if_not(bytes, end, IsBlank);
+        while (end > begin && IsBlank(end[-1]))
+            --end;
+        AppendCsvField(*outs[k], std::string_view(begin, static_cast<size_t>(end - begin)));
     }
-    const char* begin = std::find_if_not(bytes, end, IsBlank);
-    while (end > begin && IsBlank(end[-1]))
-        --end;
-    AppendCsvField(out, std::string_view(begin, static_cast<size_t>(end - begin)));
+    if (coded.empty()) return;
+    const QString texts = DecodeGbk(joined);
+    qsizetype from = 0;
+    for (const size_t k : coded) {
+        qsizetype to = texts.indexOf(QChar(0), from);
+        if (to < 0) to = texts.size();
+        AppendText(*outs[k], texts.sliced(from, to - from).trimmed());
+        from = to + 1;
+    }
 }
 
 void AppendInt(QByteArray& out, int v) {
@@ -252,24 +271,37 @@ void CsvColumns::Make(size_t b) {
         return;
     }
     const std::vector<int> listed = ListedPoints(box);
-    points_[b].reserve(listed.size());
-    for (const int p : listed) {
-        PointColumns c;
-        c.point = p;
+    const bool units = mode_ == DisplayModeCode::Measured;
+    // Without units of their own the points share the mode's (static data, no copy).
+    const QByteArray modeUnit =
+        mode_ == DisplayModeCode::Stress ? QByteArrayLiteral(",MPa,") : QByteArrayLiteral(",με,");
+    std::vector<PointColumns>& points = points_[b];
+    points.resize(listed.size());
+    std::vector<const UnitText*> texts;
+    std::vector<QByteArray*> into;
+    for (size_t k = 0; k < listed.size(); ++k) {
+        PointColumns& c = points[k];
+        const auto p = static_cast<size_t>(listed[k]);
+        c.point = listed[k];
         // Room for the usual texts in one piece: each append took a piece of its own.
         c.pointToQuantity.reserve(kColumnRoom);
-        c.unit.reserve(kColumnRoom);
-        AppendInt(c.pointToQuantity, p + 1);
+        AppendInt(c.pointToQuantity, c.point + 1);
         c.pointToQuantity.append(',');
-        AppendFixedText(c.pointToQuantity, box.Descrip[static_cast<size_t>(p)]);
+        texts.push_back(&box.Descrip[p]);
+        into.push_back(&c.pointToQuantity);
+        if (!units) {
+            c.unit = modeUnit;
+            continue;
+        }
+        c.unit.reserve(kColumnRoom);
+        c.unit.append(',');
+        texts.push_back(&box.Unit[p]);
+        into.push_back(&c.unit);
+    }
+    AppendCsvFields(texts, into);
+    for (PointColumns& c : points) {
         c.pointToQuantity.append(',').append(quantity).append(',');
-        c.unit.append(',');
-        if (mode_ == DisplayModeCode::Measured)
-            AppendFixedText(c.unit, box.Unit[static_cast<size_t>(p)]);
-        else
-            c.unit.append(mode_ == DisplayModeCode::Stress ? "MPa" : "με");
-        c.unit.append(',');
-        points_[b].push_back(std::move(c));
+        if (units) c.unit.append(',');
     }
 }
 
@@ -301,16 +333,17 @@ void CsvRowMaker::AppendPrefix(int sample, int box, const SampleBlock& block) {
         char text[kDateTextCapacity];
         char* end = dates_.Write(block.SampleTime, DatePattern::Dashed, text);
         if (end - text > 10 && text[10] == ' ') text[10] = 'T';  // ISO 8601
-        time_ = QByteArray(text, end - text);
+        time_.resize(0);  // keeps its room (clear() and a new array would take one each time)
+        time_.append(text, end - text);
         lastTime_ = block.SampleTime;
     }
     if (!primed_ || !(block.SampleNote == lastNote_)) {
-        note_.clear();
+        note_.resize(0);
         AppendText(note_, CsvNoteText(block.SampleNote));
         lastNote_ = block.SampleNote;
     }
     primed_ = true;
-    prefix_.clear();
+    prefix_.resize(0);
     AppendInt(prefix_, sample);
     prefix_.append(',').append(time_).append(',').append(note_).append(',');
     AppendInt(prefix_, box + 1);

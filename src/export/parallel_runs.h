@@ -4,7 +4,6 @@
 // worker is free, and the made runs are handed back on the calling thread in the order
 // of the file, so that what is written does not depend on the number of workers.
 
-#include <QThreadPool>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "export_progress.h"
+#include "export_threads.h"
 #include "model/app_context.h"
 #include "model/test_file.h"
 #include "stored_samples.h"
@@ -33,9 +33,6 @@ inline constexpr int kMaxExportWorkers = 8;
 // ExportWorkerCount(asked), but no more workers than there are runs to make: a test of
 // one run is made on the calling thread, without starting a thread for it.
 [[nodiscard]] int WorkersForRuns(int asked, int sampleCount);
-// The threads the workers of the exports run on, kept from one export to the next (and
-// then for half a minute): starting and ending them took longer than a short export.
-[[nodiscard]] QThreadPool& ExportThreads();
 
 // Makes runs of stored samples into outputs of type Made with one Maker per worker
 // (made by newMaker on the calling thread) and hands each to take(first, count, made) in
@@ -123,9 +120,10 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
         readers.push_back(std::make_unique<SampleRunReader>(samples_, reading_));
     }
     working_ = workers_;
+    std::vector<std::function<void()>> tasks;
     for (int i = 0; i < workers_; ++i)
-        ExportThreads().start([this, &make, maker = makers[static_cast<size_t>(i)].get(),
-                               samples = readers[static_cast<size_t>(i)].get()] {
+        tasks.emplace_back([this, &make, maker = makers[static_cast<size_t>(i)].get(),
+                            samples = readers[static_cast<size_t>(i)].get()] {
             Work(*maker, *samples, make);
             // Told under the lock: once the count is down, the walk may end and take the
             // lock and the condition with it.
@@ -133,6 +131,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
             --working_;
             ended_.notify_one();
         });
+    ExportThreads().Start(std::move(tasks));
     ExportStatus status = ExportStatus::Ok;
     for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
         status = TakeNext(run, take);
@@ -189,12 +188,17 @@ ExportStatus ParallelRuns<Maker, Made>::TakeNext(int run, const TakeRun& take) {
     }
     ExportStatus status = slot.status;
     if (status == ExportStatus::Ok) status = take(FirstOf(run), CountOf(run), slot.made);
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         slot.ready = false;
         taken_ = run + 1;
+        // The workers waiting for room are woken once half the slots are free, so that
+        // each of them fills several: woken for every slot, a worker on a busy core ran
+        // for one run and slept again, two switches between threads per run.
+        wake = nextRun_ - taken_ <= static_cast<int>(slots_.size()) / 2;
     }
-    freed_.notify_one();
+    if (wake) freed_.notify_all();
     return status;
 }
 

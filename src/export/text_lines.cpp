@@ -96,7 +96,7 @@ const QByteArray& TimeColumn::Of(double sampleTime) {
         const char* end = dates_.Write(sampleTime, DatePattern::Colons, text);
         // ASCII: its bytes, blanks up to the column's width.
         const auto n = std::min<qsizetype>(end - text, kTimeColumn);
-        field_.clear();
+        field_.resize(0);  // keeps its room (clear() would free it)
         field_.append(text, n).append(kTimeColumn - n, ' ');
     }
     return field_;

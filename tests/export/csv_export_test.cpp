@@ -8,7 +8,10 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "export_fixture.h"
 
@@ -234,6 +237,57 @@ TEST_F(CsvExportTest, BadReadingsAlarmsAndAwkwardTexts) {
     const QByteArray bytes = FileBytes(Path("out.csv"));
     EXPECT_FALSE(bytes.contains('\0'));
     EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).toUtf8(), bytes.mid(3));  // nothing but UTF-8
+}
+
+// The descriptions and units of a box are decoded together: each must still come out as
+// its field's own text, whatever bytes the fields hold and whatever stands beside them.
+TEST_F(CsvExportTest, EveryFixedTextComesOutAsItsOwnText) {
+    using namespace std::string_view_literals;
+    const std::string_view awkward[] = {
+        "  ab "sv,              // ASCII, trimmed
+        "\xB5\xDA\xBE\xC5 "sv,  // two whole characters
+        "\xB5\xDA\xBE"sv,       // the second cut in half
+        "\xFF\x81"sv,           // no lead byte, then a lead byte at the end
+        "\x81\x30\x81\x30"sv
+        "A"sv,                  // lead bytes before bytes that end no character
+        "\xA1\xA1x\xA1\xA1"sv,  // ideographic blanks around a letter
+        "\x80\x80\x80\x80\x80"sv,
+        "a\0\xB5\xDA"sv,  // a NUL ends the field
+        "\xB5\x7F\xB5\xDA@"sv,
+        "     "sv,
+        ""sv,
+    };
+    AppContext ctx;
+    SetUpBoxes(ctx, {0, 1, 2, 3});
+    uint32_t seed = 4610;
+    size_t next = 0;
+    for (const int jh : {0, 1, 2, 3}) {
+        BoxParams& box = ctx.BoxTable[static_cast<size_t>(jh)];
+        for (UnitText* field : {&box.Descrip[0], &box.Unit[0]})
+            for (int p = 0; p < kBoxPoints; ++p, ++next) {
+                std::array<char, 5>& bytes = field[p].bytes;
+                bytes.fill(' ');
+                if (next < std::size(awkward)) {
+                    std::copy(awkward[next].begin(), awkward[next].end(), bytes.begin());
+                    continue;
+                }
+                // Any bytes from the blank on (the reader's row and field marks are
+                // control characters).
+                for (char& c : bytes) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = static_cast<char>((seed >> 16) % 224 + 32);
+                }
+            }
+    }
+    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), 1));
+    const Rows rows = Export(ctx, Mode::Measured);
+    ASSERT_EQ(rows.size(), 4u * kBoxPoints);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const BoxParams& box = ctx.BoxTable[r / kBoxPoints];
+        const size_t p = r % kBoxPoints;
+        EXPECT_EQ(rows[r][5], box.Descrip[p].text()) << "box " << r / kBoxPoints << ", point " << p;
+        EXPECT_EQ(rows[r][8], box.Unit[p].text()) << "box " << r / kBoxPoints << ", point " << p;
+    }
 }
 
 TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsAndKeepsTheOldOne) {

@@ -26,31 +26,32 @@ using Mode = DisplayModeCode;
 // in more than one piece.
 constexpr int kPasses = 17 * kSampleRun + 13;
 
-// The note of box jh (0-based) in pass n.
-using NoteOf = QString (*)(int jh, int n);
+// The note of box jh (0-based) in pass n of `passes`.
+using NoteOf = QString (*)(int jh, int n, int passes);
 
-QString SteadyNote(int, int n) {
+QString SteadyNote(int, int n, int) {
     return QStringLiteral("pass %1").arg(n);
 }
 // Box 5 has Chinese notes of three lengths from the second pass on.
-QString VaryingNote(int jh, int n) {
-    return jh == 5 ? QString(n % 3 + 1, u'级') + QString::number(n) : SteadyNote(jh, n);
+QString VaryingNote(int jh, int n, int passes) {
+    return jh == 5 ? QString(n % 3 + 1, u'级') + QString::number(n) : SteadyNote(jh, n, passes);
 }
 // Box 15 has a longer note in one of the last passes.
-QString LongerLateNote(int jh, int n) {
-    return jh == 15 && n == kPasses - 3 ? QStringLiteral("加载完毕") : SteadyNote(jh, n);
+QString LongerLateNote(int jh, int n, int passes) {
+    return jh == 15 && n == passes - 3 ? QStringLiteral("加载完毕") : SteadyNote(jh, n, passes);
 }
 // Box 0 has a shorter note in the last passes than before.
-QString ShorterLateNote(int jh, int n) {
-    return jh == 0 && n < kPasses - 3 ? QStringLiteral("加载%1").arg(n) : SteadyNote(jh, n);
+QString ShorterLateNote(int jh, int n, int passes) {
+    return jh == 0 && n < passes - 3 ? QStringLiteral("加载%1").arg(n) : SteadyNote(jh, n, passes);
 }
 
-// kPasses passes with the notes of `note`, overflows in box 0, fractions in box 15.
-bool StoreManyPasses(AppContext& ctx, const QString& path, NoteOf note = VaryingNote) {
-    return StorePasses(ctx, path, kPasses, [note](AppContext& c, int n) {
+// `passes` passes with the notes of `note`, overflows in box 0, fractions in box 15.
+bool StoreManyPasses(AppContext& ctx, const QString& path, NoteOf note = VaryingNote,
+                     int passes = kPasses) {
+    return StorePasses(ctx, path, passes, [note, passes](AppContext& c, int n) {
         for (int i = 0; i < c.WorkingBoxCount; ++i) {
             const int jh = WorkingBox(c, i);
-            c.SampleBlocks[static_cast<size_t>(jh)].SampleNote.setText(note(jh, n));
+            c.SampleBlocks[static_cast<size_t>(jh)].SampleNote.setText(note(jh, n, passes));
         }
         if (n % 10 == 0) c.SampleBlocks[0].Readings[2] = kOverflowMark;
         c.SampleBlocks[15].Readings[4] = static_cast<float>(n) / 7;
@@ -105,8 +106,9 @@ TEST(TextExportRunsTest, ManyRunsComeOutAsThePlainWalkWritesThem) {
 }
 
 // The places are first taken from the first line of each box; a box whose lines change
-// their size, early or late, longer or shorter, has all the lines written again. The
-// progress shown goes forward only, to the end.
+// their size, early or late, longer or shorter, has all the lines written again. A test
+// of one run (up to kSampleRun samples) is placed by the sizes of all its lines at once.
+// The progress shown goes forward only, to the end.
 TEST(TextExportRunsTest, NotesOfEveryShapeComeOutAsThePlainWalkWritesThem) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -117,29 +119,31 @@ TEST(TextExportRunsTest, NotesOfEveryShapeComeOutAsThePlainWalkWritesThem) {
                  {"varying from the second pass", VaryingNote},
                  {"longer late", LongerLateNote},
                  {"shorter late", ShorterLateNote}};
-    for (const auto& c : cases) {
-        AppContext ctx;
-        SetUpBoxes(ctx, {0, 5, 15});
-        ASSERT_TRUE(StoreManyPasses(ctx, dir.filePath("notes.TST"), c.note));
-        const QString out = dir.filePath("notes.TXT");
-        QStringList shown;
-        ASSERT_EQ(
-            ExportText(ctx, out, Mode::Strain, true, [&](const QString& t) { shown.append(t); }),
-            ExportStatus::Ok);
-        EXPECT_TRUE(FileBytes(out) == PlainExport(ctx, Mode::Strain)) << c.what;
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.takeLast(), ExportDoneText());
-        const QString before = ProgressText(0, 1).chopped(3);  // what comes before "00%"
-        std::vector<int> shares;
-        for (const QString& text : shown) {
-            ASSERT_TRUE(text.startsWith(before) && text.endsWith(u'%')) << text.toStdString();
-            shares.push_back(text.mid(before.size()).chopped(1).toInt());
+    for (const int passes : {kPasses, kSampleRun + 1, kSampleRun, 5})
+        for (const auto& c : cases) {
+            AppContext ctx;
+            SetUpBoxes(ctx, {0, 5, 15});
+            ASSERT_TRUE(StoreManyPasses(ctx, dir.filePath("notes.TST"), c.note, passes));
+            const QString out = dir.filePath("notes.TXT");
+            QStringList shown;
+            ASSERT_EQ(ExportText(ctx, out, Mode::Strain, true,
+                                 [&](const QString& t) { shown.append(t); }),
+                      ExportStatus::Ok);
+            EXPECT_TRUE(FileBytes(out) == PlainExport(ctx, Mode::Strain))
+                << c.what << ", " << passes;
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.takeLast(), ExportDoneText());
+            const QString before = ProgressText(0, 1).chopped(3);  // what comes before "00%"
+            std::vector<int> shares;
+            for (const QString& text : shown) {
+                ASSERT_TRUE(text.startsWith(before) && text.endsWith(u'%')) << text.toStdString();
+                shares.push_back(text.mid(before.size()).chopped(1).toInt());
+            }
+            EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end(), std::greater_equal<>()),
+                      shares.end())
+                << c.what;
+            EXPECT_EQ(shares.back(), 100) << c.what;
         }
-        EXPECT_EQ(std::adjacent_find(shares.begin(), shares.end(), std::greater_equal<>()),
-                  shares.end())
-            << c.what;
-        EXPECT_EQ(shares.back(), 100) << c.what;
-    }
 }
 
 // Cells of a DotString with Chinese text around its digits are narrower in bytes for
