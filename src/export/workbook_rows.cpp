@@ -149,10 +149,6 @@ WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
     return HasRosetteSheet(params) ? RosetteSheetRow(box, params, block) : WorkbookRow();
 }
 
-}  // namespace zt
-
-namespace zt {
-
 SheetRowMaker::SheetRowMaker(const AppContext& ctx, DisplayModeCode mode) : ctx_(ctx), mode_(mode) {
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int box = WorkingBox(ctx, i);

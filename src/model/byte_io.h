@@ -4,6 +4,7 @@
 // be refused without any read outside the buffer.
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -29,6 +30,18 @@ class ByteWriter {
         uint64_t u;
         std::memcpy(&u, &v, 8);
         Le(u);
+    }
+    // A run of numbers in one append: a sample's readings are most of its bytes.
+    void F32s(std::span<const float> values) {
+        const qsizetype at = out_.size();
+        out_.resize(at + static_cast<qsizetype>(4 * values.size()));
+        char* bytes = out_.data() + at;
+        for (const float v : values) {
+            uint32_t u;
+            std::memcpy(&u, &v, 4);
+            for (size_t i = 0; i < 4; ++i)
+                *bytes++ = static_cast<char>((u >> (8 * i)) & 0xFF);
+        }
     }
 
   private:
@@ -78,6 +91,21 @@ class ByteReader {
         double v;
         std::memcpy(&v, &u, 8);
         return v;
+    }
+    // A run of numbers taken in one piece; zeros when the source is too short.
+    void F32s(std::span<float> out) {
+        const size_t n = 4 * out.size();
+        if (!Take(n)) {
+            std::fill(out.begin(), out.end(), 0.0F);
+            return;
+        }
+        const uint8_t* b = in_.data() + pos_ - n;
+        for (float& v : out) {
+            const uint32_t u =
+                b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+            std::memcpy(&v, &u, 4);
+            b += 4;
+        }
     }
 
   private:

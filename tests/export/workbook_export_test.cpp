@@ -354,10 +354,7 @@ TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
     AppContext ctx;
     SetUpBoxes(ctx, {0, 3});
     // A rosette sheet with its groups (box 0) beside one without (box 3).
-    ctx.BoxTable[0].RosetteType[0] = 2;
-    ctx.BoxTable[0].RosettePoint1[0] = 1;
-    ctx.BoxTable[0].RosettePoint2[0] = 2;
-    ctx.BoxTable[0].RosettePoint3[0] = 3;
+    DefineRosette(ctx.BoxTable[0], 0, 2, {1, 2, 3});
     // Made on several workers wherever the machine has them, with more runs than the
     // workers' slots: rows are made again into the rows of a run taken before.
     ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), (2 * kMaxExportWorkers + 1) * kSampleRun - 7));
