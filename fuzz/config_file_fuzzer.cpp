@@ -12,7 +12,7 @@ namespace zt {
 namespace {
 
 using fuzz::SameBits;
-using fuzz::TableBytes;
+using fuzz::SameTables;
 
 constexpr int16_t kPortBefore = -77;
 constexpr int16_t kGridBefore = -5;
@@ -39,7 +39,7 @@ void CheckRoundTrip(const AppContext& first) {
     AppContext second;
     Preset(second);
     ZT_FUZZ_CHECK(ParseConfig(second, saved) == ConfigStatus::Loaded);
-    ZT_FUZZ_CHECK(TableBytes(second.BoxTable) == TableBytes(first.BoxTable));
+    ZT_FUZZ_CHECK(SameTables(second.BoxTable, first.BoxTable));
     ZT_FUZZ_CHECK(second.ComPortNo == first.ComPortNo && second.GridMode == first.GridMode);
     ZT_FUZZ_CHECK(second.BoxMask == first.BoxMask && (second.BoxMask & ~kBoxMaskBits) == 0);
     ZT_FUZZ_CHECK(SameBits(second.BalanceTime, first.BalanceTime));

@@ -14,8 +14,6 @@
 #include <cstring>
 #include <memory>
 
-#include "model/byte_io.h"
-
 namespace zt::fuzz {
 namespace {
 
@@ -83,15 +81,11 @@ QString MemoryFile(const QByteArray& input) {
     return memory.path;
 }
 
-QByteArray TableBytes(const BoxRecords& table) {
-    // One buffer for the whole table: a record of its own per box took a sixth of the
-    // test-file fuzzer's time.
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(table.size()) * kBoxRecordSize);
-    ByteWriter out(bytes);
-    for (const BoxParams& box : table)
-        WriteBoxRecord(out, box);
-    return bytes;
+bool SameTables(const BoxRecords& a, const BoxRecords& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameFileForm(a[i], b[i])) return false;
+    }
+    return true;
 }
 
 bool SameBits(double a, double b) {

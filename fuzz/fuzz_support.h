@@ -32,8 +32,8 @@ void WriteScratch(const QString& path, const QByteArray& bytes);
 // file need InputFile.
 [[nodiscard]] QString MemoryFile(const QByteArray& input);
 
-// The file form of a whole table: records compare byte for byte, NaNs and all.
-[[nodiscard]] QByteArray TableBytes(const BoxRecords& table);
+// Two tables' records compare byte for byte in their file form, NaNs and all, in place.
+[[nodiscard]] bool SameTables(const BoxRecords& a, const BoxRecords& b);
 [[nodiscard]] bool SameBits(double a, double b);
 
 [[noreturn]] void Fail(const char* what, const char* file, int line);

@@ -19,14 +19,7 @@ namespace zt {
 namespace {
 
 using fuzz::SameBits;
-
-// The tables' records compare byte for byte, NaNs and all, in place.
-bool SameTables(const BoxRecords& a, const BoxRecords& b) {
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!SameFileForm(a[i], b[i])) return false;
-    }
-    return true;
-}
+using fuzz::SameTables;
 
 // Room kept from input to input (a buffer of the run keeps its size as its bytes are
 // replaced), so that ASan's allocator hands out no fresh 50 kB block per step.
