@@ -116,6 +116,7 @@ void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
         m.firstLine = -1;
         m.even = true;
     }
+    lines.PrepareNotes(blocks);
     const SampleBlock* block = blocks.data();
     for (int k = 0; k < count; ++k) {
         for (size_t i = 0; i < n; ++i) {

@@ -108,6 +108,8 @@ class TextLineMaker {
     [[nodiscard]] qsizetype LineSize(const NoteText& note);
     // The next walk over the blocks meets their notes in the order of the walk before.
     void Rewind() { notes_.Rewind(); }
+    // Readies the notes of a run of blocks before their lines are made (NoteColumn).
+    void PrepareNotes(const std::vector<SampleBlock>& blocks) { notes_.Prepare(blocks); }
 
   private:
     void WriteCells(char* cells, int box, const SampleBlock& block);
