@@ -43,9 +43,15 @@ inline constexpr int kMaxExportWorkers = 8;
 // of their speed). make(maker, first, count, blocks, made) fills `made` from the blocks
 // of samples first..first+count-1 (as ForEachStoredRun hands them). A result other than
 // Ok from either ends the walk and is returned. With one worker everything happens on
-// the calling thread; with more, no more of them start than there are runs. At most two
-// runs per worker wait to be taken, so that memory stays flat however large the test.
-// The progress is reported after each run has been taken.
+// the calling thread; with more, no more of them start than there are runs. At most
+// kSlotsPerWorker runs per worker wait to be taken, so that memory stays flat however
+// large the test. The progress is reported after each run has been taken.
+// The runs each worker may have made ahead of the calling thread: the threads wake each
+// other once per half of the slots, so on a busy core (where every waking is a switch)
+// four a worker take half the switches of two, and sixteen boxes' runs for eight workers
+// still hold only about 5 MB.
+inline constexpr int kSlotsPerWorker = 4;
+
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
@@ -120,7 +126,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     }
     // No more workers than runs: a worker that finds no run left only costs its waking.
     const int workers = std::max(1, std::min(workers_, RunCount()));
-    slots_.resize(static_cast<size_t>(2 * workers));
+    slots_.resize(static_cast<size_t>(kSlotsPerWorker * workers));
     std::vector<std::unique_ptr<Maker>> makers;
     std::vector<std::unique_ptr<SampleRunReader>> readers;
     for (int i = 0; i < workers; ++i) {
