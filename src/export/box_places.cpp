@@ -111,8 +111,12 @@ void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
                   const std::vector<SampleBlock>& blocks, RunLines& made) {
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     made.resize(n);
+    // Room for the run's lines at once (kept for the next run): grown line by line, the
+    // bytes moved a few times per box.
+    const qsizetype room = qsizetype{count} * (kValueLineSize + kNoteColumn) + kNumberTextCapacity;
     for (BoxLines& m : made) {
         m.bytes.resize(0);  // keeps its room for the next run
+        m.bytes.reserve(room);
         m.firstLine = -1;
         m.even = true;
     }

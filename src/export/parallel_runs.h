@@ -175,11 +175,18 @@ void ParallelRuns<Maker, Made>::Work(Maker& maker, SampleRunReader& samples, con
         slot.status = status;
         slot.ready = true;
         ++ready_;
+        // A worker without a run left ends at once, and tells the calling thread so in
+        // the same turn.
+        if (stop_ || nextRun_ >= RunCount()) break;
         // The calling thread is woken once half the slots wait for it, or when this
-        // worker makes no further run for now: woken for every run, it took each run
-        // from a busy core at once and slept again, two switches between threads per run.
-        const bool goesOn = !stop_ && nextRun_ < RunCount() && HasRoom();
-        if (!goesOn || ready_ >= static_cast<int>(slots_.size()) / 2) calling_.notify_one();
+        // worker waits for room: woken for every run, it took each run from a busy core
+        // at once and slept again, two switches between threads per run. It is woken
+        // after the lock is let go, which it would run into.
+        if (!HasRoom() || ready_ >= static_cast<int>(slots_.size()) / 2) {
+            lock.unlock();
+            calling_.notify_one();
+            lock.lock();
+        }
     }
     // Told under the lock: once the count is down, the walk may end and take the lock and
     // the condition with it.
