@@ -32,9 +32,10 @@ class BoxPlaces {
         // test of a few samples set aside 50 kB a box, fresh pages to clear every time.
         const qsizetype room = std::min(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize,
                                         qsizetype{ctx.SampleCount} * 2 * kValueLineSize);
+        const std::array<QByteArray, kBoxCount> numbers = TextBoxLines();
         for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
-            p.number = TextBoxLine(WorkingBox(ctx, i));
+            p.number = numbers[static_cast<size_t>(WorkingBox(ctx, i))];
             p.pending.reserve(room);
         }
     }

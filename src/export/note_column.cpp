@@ -90,6 +90,9 @@ void NoteColumn::Keep(const NoteText& note, QByteArrayView gbk, qsizetype chars)
 
 void NoteColumn::Prepare(const std::vector<SampleBlock>& blocks) {
     if (replaying_) return;  // the walk before has made them
+    // A change of note at most per block: room for the first run at once, not grown a
+    // column at a time (later runs grow it as a vector grows).
+    if (order_.empty()) order_.reserve(std::min(kMaxOrder, blocks.size()));
     std::vector<const NoteText*> wanted;
     for (const SampleBlock& block : blocks) {
         const NoteText& note = block.SampleNote;

@@ -28,6 +28,8 @@ inline constexpr int kValueLineSize = kTimeColumn + kNoteColumn + kBoxPoints * k
 [[nodiscard]] QByteArray TextHeadLine();
 // The line before the values of box number 0..15: "3号采集箱" for box 2.
 [[nodiscard]] QByteArray TextBoxLine(int box);
+// TextBoxLine of every box number, for an export's boxes at once.
+[[nodiscard]] std::array<QByteArray, kBoxCount> TextBoxLines();
 // The 28 hyphens after the samples of a box.
 [[nodiscard]] QByteArray TextSeparatorLine();
 
