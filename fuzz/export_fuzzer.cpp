@@ -57,16 +57,31 @@ QString Export(const AppContext& ctx, DisplayModeCode mode, ExportStatus& status
     return written;
 }
 #else
+// Room for most of the output at once: growing it piece by piece took fresh pages from
+// ASan for every piece. A text's lines have at most a whole note column of two-byte
+// characters (most inputs are a few samples in a file of kilobytes, whose text is far
+// shorter than the file).
+qsizetype OutputRoom(const AppContext& ctx, const QByteArray& input) {
+#if defined(ZT_FUZZ_EXPORT_TEXT)
+    (void)input;
+    constexpr qsizetype kHeadAndBoxLines = 256;
+    return kHeadAndBoxLines +
+           qsizetype{ctx.WorkingBoxCount} *
+               (qsizetype{ctx.SampleCount} * (kValueLineSize + kNoteColumn) + kHeadAndBoxLines);
+#else
+    (void)ctx;
+    return 2 * input.size();
+#endif
+}
+
 // The export of every stored sample of the file in `input` on `workers` threads, in
 // memory; the bytes written.
 QByteArray Export(const AppContext& ctx, QByteArray& input, DisplayModeCode mode, int workers,
                   ExportStatus& status) {
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);
-    // Room for most of the output at once: growing it piece by piece took fresh pages
-    // from ASan for every piece.
     QByteArray bytes;
-    bytes.reserve(2 * input.size());
+    bytes.reserve(OutputRoom(ctx, input));
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
 #if defined(ZT_FUZZ_EXPORT_TEXT)

@@ -32,9 +32,10 @@ class BoxPlaces {
         // test of a few samples set aside 50 kB a box, fresh pages to clear every time.
         const qsizetype room = std::min(kPieceSize + qsizetype{kSampleRun} * 2 * kValueLineSize,
                                         qsizetype{ctx.SampleCount} * 2 * kValueLineSize);
+        const std::array<QByteArray, kBoxCount> numbers = TextBoxLines();
         for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
             BoxPlace& p = (*this)[i];
-            p.number = TextBoxLine(WorkingBox(ctx, i));
+            p.number = numbers[static_cast<size_t>(WorkingBox(ctx, i))];
             p.pending.reserve(room);
         }
     }
@@ -111,11 +112,16 @@ void MakeRunLines(const AppContext& ctx, TextLineMaker& lines, int count,
                   const std::vector<SampleBlock>& blocks, RunLines& made) {
     const auto n = static_cast<size_t>(ctx.WorkingBoxCount);
     made.resize(n);
+    // Room for the run's lines at once (kept for the next run): grown line by line, the
+    // bytes moved a few times per box.
+    const qsizetype room = qsizetype{count} * (kValueLineSize + kNoteColumn) + kNumberTextCapacity;
     for (BoxLines& m : made) {
         m.bytes.resize(0);  // keeps its room for the next run
+        m.bytes.reserve(room);
         m.firstLine = -1;
         m.even = true;
     }
+    lines.PrepareNotes(blocks);
     const SampleBlock* block = blocks.data();
     for (int k = 0; k < count; ++k) {
         for (size_t i = 0; i < n; ++i) {

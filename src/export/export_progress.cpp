@@ -1,6 +1,7 @@
 #include "export_progress.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "compute/number_format.h"
 
@@ -29,6 +30,20 @@ void ProgressReporter::After(int done) {
     if (text == last_) return;
     last_ = text;
     sink_(last_);
+}
+
+void ProgressReporter::AfterRun(int first, int count) {
+    if (!sink_) return;
+    const int last = first + count - 1;
+    int done = std::max(first, done_ + 1);
+    while (done <= last) {
+        After(done);
+        if (count_ <= 0) break;  // one text for all: After has made it
+        // The first sample past the half After has just seen, where the next text may come.
+        const qint64 nextHalf = qint64{done} * 200 / count_ + 1;
+        done = static_cast<int>(std::max<qint64>(done + 1, (nextHalf * count_ + 199) / 200));
+    }
+    done_ = std::max(done_, last);
 }
 
 }  // namespace zt

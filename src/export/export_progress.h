@@ -30,6 +30,10 @@ class ProgressReporter {
   public:
     ProgressReporter(const StatusSink& sink, int count) : sink_(sink), count_(count) {}
     void After(int done);
+    // After(s) for each of the samples first..first+count-1 in turn, with a text made
+    // only where the percentage can change (a large test's run of 64 samples makes one
+    // or two).
+    void AfterRun(int first, int count);
 
   private:
     const StatusSink& sink_;

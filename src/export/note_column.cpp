@@ -1,10 +1,13 @@
 #include "note_column.h"
 
+#include <QByteArrayView>
+#include <QStringView>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include "export_fields.h"
+#include "model/gbk_text.h"
 #include "text_lines.h"
 
 namespace zt {
@@ -15,6 +18,17 @@ constexpr size_t kMaxOrder = size_t{1} << 15;
 
 uint64_t HashOf(const NoteText& note) {
     return std::hash<std::string_view>()(std::string_view(note.bytes.data(), note.bytes.size()));
+}
+
+// The bytes of a note as it is stored: up to its first NUL.
+std::string_view StoredBytes(const NoteText& note) {
+    const char* bytes = note.bytes.data();
+    return {bytes, static_cast<size_t>(std::find(bytes, bytes + NoteText::kWidth, '\0') - bytes)};
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -47,6 +61,13 @@ const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
     const uint64_t hash = HashOf(note);
     Column& c = recent_.Slot(hash);
     if (c.size >= 0 && c.note == note) return c;
+    const std::string_view stored = StoredBytes(note);
+    if (IsAscii(stored)) {
+        // GBK keeps ASCII as it is, a byte a character.
+        const auto chars = std::min<qsizetype>(static_cast<qsizetype>(stored.size()), kNoteColumn);
+        Keep(note, QByteArrayView(stored.data(), chars), chars);
+        return recent_.Slot(hash);
+    }
     QByteArray field;
     AppendColumn(field, StoredNoteText(note), kNoteColumn);
     if (field.size() > kMaxBytes) {
@@ -54,11 +75,58 @@ const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
         static const Column kNone;
         return kNone;
     }
-    c.note = note;
-    c.size = static_cast<int8_t>(field.size());
-    std::copy(field.cbegin(), field.cend(), c.bytes.begin());
-    recent_.Filled([](const Column& made) { return HashOf(made.note); });
+    Keep(note, field, kNoteColumn);
     return recent_.Slot(hash);
+}
+
+void NoteColumn::Keep(const NoteText& note, QByteArrayView gbk, qsizetype chars) {
+    Column& c = recent_.Slot(HashOf(note));
+    c.note = note;
+    c.size = static_cast<int8_t>(gbk.size() + kNoteColumn - chars);
+    std::copy(gbk.cbegin(), gbk.cend(), c.bytes.begin());
+    std::fill(c.bytes.begin() + gbk.size(), c.bytes.begin() + c.size, ' ');
+    recent_.Filled([](const Column& made) { return HashOf(made.note); });
+}
+
+void NoteColumn::Prepare(const std::vector<SampleBlock>& blocks) {
+    if (replaying_) return;  // the walk before has made them
+    // A change of note at most per block: room for the first run at once, not grown a
+    // column at a time (later runs grow it as a vector grows).
+    if (order_.empty()) order_.reserve(std::min(kMaxOrder, blocks.size()));
+    std::vector<const NoteText*> wanted;
+    for (const SampleBlock& block : blocks) {
+        const NoteText& note = block.SampleNote;
+        if (!wanted.empty() && note == *wanted.back()) continue;
+        const Column& c = recent_.Slot(HashOf(note));
+        if ((c.size >= 0 && c.note == note) || IsAscii(StoredBytes(note))) continue;
+        wanted.push_back(&note);
+    }
+    if (wanted.size() < 2) return;
+    std::vector<const char*> fields;
+    fields.reserve(wanted.size());
+    for (const NoteText* note : wanted)
+        fields.push_back(note->bytes.data());
+    // Each text cut to the column's characters, as AppendColumn cuts it.
+    const QString texts = DecodeGbkFields(fields, NoteText::kWidth);
+    std::vector<QStringView> cut;
+    cut.reserve(wanted.size());
+    for (qsizetype at = 0; at < texts.size();) {
+        const qsizetype end = texts.indexOf(QChar(0), at);
+        if (end < 0) return;
+        cut.push_back(QStringView(texts).sliced(at, end - at).left(kNoteColumn));
+        at = end + 1;
+    }
+    if (cut.size() != wanted.size()) return;
+    const QByteArray gbk = EncodeGbkTexts(cut);
+    qsizetype at = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const qsizetype end = gbk.indexOf('\0', at);
+        if (end < 0) return;
+        const QByteArrayView bytes = QByteArrayView(gbk).sliced(at, end - at);
+        at = end + 1;
+        if (bytes.size() + kNoteColumn - cut[i].size() <= kMaxBytes)
+            Keep(*wanted[i], bytes, cut[i].size());
+    }
 }
 
 }  // namespace zt

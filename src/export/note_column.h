@@ -23,6 +23,10 @@ class NoteColumn {
     [[nodiscard]] std::string_view Of(const NoteText& note);
     // The next walk meets the notes in the order of the walk before.
     void Rewind();
+    // Makes the columns of the notes of `blocks` that are not ASCII and not made yet in
+    // two conversions for all of them (a run of short notes spent more on setting up a
+    // conversion for each than on converting), ahead of the calls of Of for the blocks.
+    void Prepare(const std::vector<SampleBlock>& blocks);
 
   private:
     // GBK takes at most two bytes a character: 20 characters and no blank, or fewer
@@ -36,6 +40,9 @@ class NoteColumn {
     };
 
     [[nodiscard]] const Column& Made(const NoteText& note);
+    // Puts the column of note with these GBK bytes (before their padding to `chars`
+    // characters) where Made finds it.
+    void Keep(const NoteText& note, QByteArrayView gbk, qsizetype chars);
 
     GrowingSlots<Column, 4, 10> recent_;  // up to 1024, by a hash of the note
     std::vector<Column> order_;           // each change of note, in the order of the first walk

@@ -43,8 +43,15 @@ inline constexpr int kMaxExportWorkers = 8;
 // of their speed). make(maker, first, count, blocks, made) fills `made` from the blocks
 // of samples first..first+count-1 (as ForEachStoredRun hands them). A result other than
 // Ok from either ends the walk and is returned. With one worker everything happens on
-// the calling thread. At most two runs per worker wait to be taken, so that memory stays
-// flat however large the test. The progress is reported after each run has been taken.
+// the calling thread; with more, no more of them start than there are runs. At most
+// kSlotsPerWorker runs per worker wait to be taken, so that memory stays flat however
+// large the test. The progress is reported after each run has been taken.
+// The runs each worker may have made ahead of the calling thread: the threads wake each
+// other once per half of the slots, so on a busy core (where every waking is a switch)
+// four a worker take half the switches of two, and sixteen boxes' runs for eight workers
+// still hold only about 5 MB.
+inline constexpr int kSlotsPerWorker = 4;
+
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
@@ -74,6 +81,10 @@ class ParallelRuns {
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
+    // A slot for the next run a worker would take up (under the lock).
+    [[nodiscard]] bool HasRoom() const {
+        return nextRun_ < taken_ + static_cast<int>(slots_.size());
+    }
     void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
@@ -88,12 +99,13 @@ class ParallelRuns {
     int workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
-    std::condition_variable made_;   // a slot has been filled: for the calling thread
+    // Slots have been filled or a worker has ended: for the calling thread.
+    std::condition_variable calling_;
     std::condition_variable freed_;  // a slot has been taken, or the walk ends: for the workers
-    std::condition_variable ended_;  // a worker has ended: for the calling thread
     int working_ = 0;                // workers not yet ended
     int nextRun_ = 0;                // the next run a worker takes up
     int taken_ = 0;                  // runs handed back so far
+    int ready_ = 0;                  // slots filled and not yet taken
     bool stop_ = false;
 };
 
@@ -112,32 +124,26 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
             },
             progress);
     }
-    slots_.resize(static_cast<size_t>(2 * workers_));
+    // No more workers than runs: a worker that finds no run left only costs its waking.
+    const int workers = std::max(1, std::min(workers_, RunCount()));
+    slots_.resize(static_cast<size_t>(kSlotsPerWorker * workers));
     std::vector<std::unique_ptr<Maker>> makers;
     std::vector<std::unique_ptr<SampleRunReader>> readers;
-    for (int i = 0; i < workers_; ++i) {
+    for (int i = 0; i < workers; ++i) {
         makers.push_back(newMaker());
         readers.push_back(std::make_unique<SampleRunReader>(samples_, reading_));
     }
-    working_ = workers_;
+    working_ = workers;
     std::vector<std::function<void()>> tasks;
-    for (int i = 0; i < workers_; ++i)
-        tasks.emplace_back([this, &make, maker = makers[static_cast<size_t>(i)].get(),
-                            samples = readers[static_cast<size_t>(i)].get()] {
-            Work(*maker, *samples, make);
-            // Told under the lock: once the count is down, the walk may end and take the
-            // lock and the condition with it.
-            const std::lock_guard lock(mutex_);
-            --working_;
-            ended_.notify_one();
-        });
+    for (int i = 0; i < workers; ++i)
+        tasks.emplace_back(
+            [this, &make, maker = makers[static_cast<size_t>(i)].get(),
+             samples = readers[static_cast<size_t>(i)].get()] { Work(*maker, *samples, make); });
     ExportThreads().Start(std::move(tasks));
     ExportStatus status = ExportStatus::Ok;
     for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
         status = TakeNext(run, take);
-        for (int s = FirstOf(run); status == ExportStatus::Ok && s < FirstOf(run) + CountOf(run);
-             ++s)
-            progress.After(s);
+        if (status == ExportStatus::Ok) progress.AfterRun(FirstOf(run), CountOf(run));
     }
     {
         const std::lock_guard lock(mutex_);
@@ -145,24 +151,19 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     }
     freed_.notify_all();
     std::unique_lock lock(mutex_);
-    ended_.wait(lock, [&] { return working_ == 0; });
+    calling_.wait(lock, [&] { return working_ == 0; });
     return status;
 }
 
 template <typename Maker, typename Made>
 void ParallelRuns<Maker, Made>::Work(Maker& maker, SampleRunReader& samples, const MakeRun& make) {
     std::vector<SampleBlock> blocks;
+    std::unique_lock lock(mutex_);
     for (;;) {
-        int run = 0;
-        {
-            std::unique_lock lock(mutex_);
-            freed_.wait(lock, [&] {
-                return stop_ || nextRun_ >= RunCount() ||
-                       nextRun_ < taken_ + static_cast<int>(slots_.size());
-            });
-            if (stop_ || nextRun_ >= RunCount()) return;
-            run = nextRun_++;
-        }
+        freed_.wait(lock, [&] { return stop_ || nextRun_ >= RunCount() || HasRoom(); });
+        if (stop_ || nextRun_ >= RunCount()) break;
+        const int run = nextRun_++;
+        lock.unlock();
         // The slot is this worker's alone until it is marked ready: the run it held
         // before has been taken.
         Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
@@ -170,13 +171,27 @@ void ParallelRuns<Maker, Made>::Work(Maker& maker, SampleRunReader& samples, con
         const ExportStatus status = read == SampleReadStatus::Ok
                                         ? make(maker, FirstOf(run), CountOf(run), blocks, slot.made)
                                         : ExportStatus::ReadFailed;
-        {
-            const std::lock_guard lock(mutex_);
-            slot.status = status;
-            slot.ready = true;
+        lock.lock();
+        slot.status = status;
+        slot.ready = true;
+        ++ready_;
+        // A worker without a run left ends at once, and tells the calling thread so in
+        // the same turn.
+        if (stop_ || nextRun_ >= RunCount()) break;
+        // The calling thread is woken once half the slots wait for it, or when this
+        // worker waits for room: woken for every run, it took each run from a busy core
+        // at once and slept again, two switches between threads per run. It is woken
+        // after the lock is let go, which it would run into.
+        if (!HasRoom() || ready_ >= static_cast<int>(slots_.size()) / 2) {
+            lock.unlock();
+            calling_.notify_one();
+            lock.lock();
         }
-        made_.notify_one();
     }
+    // Told under the lock: once the count is down, the walk may end and take the lock and
+    // the condition with it.
+    --working_;
+    calling_.notify_one();
 }
 
 template <typename Maker, typename Made>
@@ -184,7 +199,7 @@ ExportStatus ParallelRuns<Maker, Made>::TakeNext(int run, const TakeRun& take) {
     Slot& slot = slots_[static_cast<size_t>(run) % slots_.size()];
     {
         std::unique_lock lock(mutex_);
-        made_.wait(lock, [&] { return slot.ready; });
+        calling_.wait(lock, [&] { return slot.ready; });
     }
     ExportStatus status = slot.status;
     if (status == ExportStatus::Ok) status = take(FirstOf(run), CountOf(run), slot.made);
@@ -192,6 +207,7 @@ ExportStatus ParallelRuns<Maker, Made>::TakeNext(int run, const TakeRun& take) {
     {
         const std::lock_guard lock(mutex_);
         slot.ready = false;
+        --ready_;
         taken_ = run + 1;
         // The workers waiting for room are woken once half the slots are free, so that
         // each of them fills several: woken for every slot, a worker on a busy core ran

@@ -18,8 +18,7 @@ ExportStatus ForEachStoredRun(const AppContext& ctx, SampleRunReader& samples,
             return ExportStatus::ReadFailed;
         const ExportStatus visited = visit(first, count, blocks);
         if (visited != ExportStatus::Ok) return visited;
-        for (int s = first; s < first + count; ++s)
-            progress.After(s);
+        progress.AfterRun(first, count);
         return ExportStatus::Ok;
     });
 }

@@ -25,16 +25,18 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("zt", text);
 }
 
-// A line of translated texts, made again only when the translation gives other texts:
+// Lines of translated texts, made again only when the translation gives other texts:
 // encoding the Chinese of the heads cost a short export more than its values.
-class TranslatedLine {
+template <typename Lines>
+class Translated {
   public:
     template <typename Make>
-    [[nodiscard]] QByteArray Of(const QStringList& texts, const Make& make) {
+    [[nodiscard]] Lines Of(const QStringList& texts, const Make& make) {
         const std::lock_guard lock(mutex_);
-        if (line_.isNull() || texts != texts_) {
+        if (!made_ || texts != texts_) {
             line_ = make();
             texts_ = texts;
+            made_ = true;
         }
         return line_;
     }
@@ -42,7 +44,8 @@ class TranslatedLine {
   private:
     std::mutex mutex_;
     QStringList texts_;
-    QByteArray line_;
+    Lines line_{};
+    bool made_ = false;
 };
 
 QByteArray CellOf(PointState state) {
@@ -62,7 +65,7 @@ const char* StateCell(PointState state) {
 }  // namespace
 
 QByteArray TextHeadLine() {
-    static TranslatedLine made;
+    static Translated<QByteArray> made;
     const QString time = Tr("采样时间");
     const QString note = Tr("采样描述");
     const QString point = Tr("测点");
@@ -76,12 +79,21 @@ QByteArray TextHeadLine() {
     });
 }
 
-QByteArray TextBoxLine(int box) {
+std::array<QByteArray, kBoxCount> TextBoxLines() {
     // The whole text in its own width: the ASCII number, then the encoded words.
-    static TranslatedLine made;
+    static Translated<std::array<QByteArray, kBoxCount>> made;
     const QString words = Tr("号采集箱");
-    return QByteArray::number(box + 1) + made.Of({words}, [&] { return EncodeGbk(words); }) +
-           kLineEnd;
+    return made.Of({words}, [&] {
+        const QByteArray encoded = EncodeGbk(words) + kLineEnd;
+        std::array<QByteArray, kBoxCount> lines;
+        for (int box = 0; box < kBoxCount; ++box)
+            lines[static_cast<size_t>(box)] = QByteArray::number(box + 1) + encoded;
+        return lines;
+    });
+}
+
+QByteArray TextBoxLine(int box) {
+    return TextBoxLines()[static_cast<size_t>(box)];
 }
 
 QByteArray TextSeparatorLine() {

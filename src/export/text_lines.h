@@ -28,6 +28,8 @@ inline constexpr int kValueLineSize = kTimeColumn + kNoteColumn + kBoxPoints * k
 [[nodiscard]] QByteArray TextHeadLine();
 // The line before the values of box number 0..15: "3号采集箱" for box 2.
 [[nodiscard]] QByteArray TextBoxLine(int box);
+// TextBoxLine of every box number, for an export's boxes at once.
+[[nodiscard]] std::array<QByteArray, kBoxCount> TextBoxLines();
 // The 28 hyphens after the samples of a box.
 [[nodiscard]] QByteArray TextSeparatorLine();
 
@@ -108,6 +110,8 @@ class TextLineMaker {
     [[nodiscard]] qsizetype LineSize(const NoteText& note);
     // The next walk over the blocks meets their notes in the order of the walk before.
     void Rewind() { notes_.Rewind(); }
+    // Readies the notes of a run of blocks before their lines are made (NoteColumn).
+    void PrepareNotes(const std::vector<SampleBlock>& blocks) { notes_.Prepare(blocks); }
 
   private:
     void WriteCells(char* cells, int box, const SampleBlock& block);

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <QList>
+#include <algorithm>
 #include <cerrno>
 
 namespace zt {
@@ -62,23 +63,58 @@ QByteArray Convert(const Converter& converter, const QByteArray& in, const QByte
     return out;
 }
 
+// The GBK bytes of text that is not all ASCII.
+QByteArray EncodeWide(QStringView text) {
+    thread_local const Converter toGbk("GBK", "UCS-4LE");
+    const QList<uint> codePoints = text.toUcs4();
+    const QByteArray ucs4 = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(codePoints.constData()), codePoints.size() * 4);
+    return Convert(toGbk, ucs4, "?", 4);
+}
+
+// The text of GBK bytes that are not all ASCII.
+QString DecodeWide(const QByteArray& bytes) {
+    thread_local const Converter fromGbk("UTF-8", "GBK");
+    const QByteArray utf8 = Convert(fromGbk, bytes, "\xEF\xBF\xBD", 1);
+    return QString::fromUtf8(utf8);
+}
+
 }  // namespace
 
 QByteArray EncodeGbk(const QString& text) {
     if (AllAscii(text.utf16(), text.size())) return text.toLatin1();
-    thread_local const Converter toGbk("GBK", "UCS-4LE");
-    const QList<uint> codePoints = text.toUcs4();
-    const QByteArray ucs4(reinterpret_cast<const char*>(codePoints.constData()),
-                          codePoints.size() * 4);
-    return Convert(toGbk, ucs4, "?", 4);
+    return EncodeWide(text);
 }
 
 QString DecodeGbk(const QByteArray& bytes) {
     if (AllAscii(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()))
         return QString::fromLatin1(bytes);
-    thread_local const Converter fromGbk("UTF-8", "GBK");
-    const QByteArray utf8 = Convert(fromGbk, bytes, "\xEF\xBF\xBD", 1);
-    return QString::fromUtf8(utf8);
+    return DecodeWide(bytes);
+}
+
+// A NUL is no byte of a two-byte GBK character, so a field's last byte meets the NUL
+// after it as it meets the field's end alone (a lead byte left without its second
+// becomes U+FFFD either way), and each NUL comes back as a NUL of its own.
+QString DecodeGbkFields(const std::vector<const char*>& fields, int width) {
+    QByteArray joined;
+    joined.reserve(static_cast<qsizetype>(fields.size()) * (width + 1));
+    for (const char* field : fields) {
+        const char* end = std::find(field, field + width, '\0');
+        joined.append(field, end - field).append('\0');
+    }
+    return DecodeWide(joined);
+}
+
+// GBK writes a NUL as a NUL and no other character with a NUL byte.
+QByteArray EncodeGbkTexts(const std::vector<QStringView>& texts) {
+    QString joined;
+    qsizetype size = 0;
+    for (const QStringView text : texts)
+        size += text.size() + 1;
+    joined.reserve(size);
+    for (const QStringView text : texts)
+        joined.append(text).append(QChar(0));
+    return EncodeWide(joined);
 }
 
 bool GbkCanHold(const QString& text) {

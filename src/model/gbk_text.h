@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace zt {
 
@@ -18,6 +19,15 @@ QString DecodeGbk(const QByteArray& bytes);
 // How many of the first `limit` bytes of gbk end on a character boundary: a two-byte
 // character cut in half at the limit is left out rather than shown as garbage.
 [[nodiscard]] qsizetype WholeGbkLength(const char* gbk, qsizetype size, qsizetype limit);
+
+// DecodeGbk of each field's bytes up to its first NUL (at most `width` bytes), for a run
+// of fixed-width fields in one conversion: the texts in the order of the fields, each
+// followed by a NUL, in one string. The notes of a run of samples cost one call of the
+// converter this way, not one each.
+[[nodiscard]] QString DecodeGbkFields(const std::vector<const char*>& fields, int width);
+// EncodeGbk of each text (none may hold a NUL), in one conversion: their GBK bytes in
+// order, each followed by a NUL.
+[[nodiscard]] QByteArray EncodeGbkTexts(const std::vector<QStringView>& texts);
 
 // The GBK bytes of a text cut at width and padded with blanks to it. The cut never
 // splits a two-byte character: old programs would show the half as garbage.

@@ -197,5 +197,36 @@ TEST(ProgressReporterTest, ShowsEveryChangeOfThePercentageOnce) {
     }
 }
 
+// A run's progress at once shows what the progress after each of its samples shows, for
+// runs of any length, a walk that starts again from the first sample, and counts below
+// the samples reported.
+TEST(ProgressReporterTest, ARunShowsWhatItsSamplesShowOneByOne) {
+    struct Case {
+        int count;
+        int run;
+        int walks;
+    };
+    for (const Case c : {Case{1, 64, 1}, Case{7, 3, 1}, Case{199, 64, 1}, Case{201, 64, 2},
+                         Case{1101, 64, 2}, Case{1101, 1, 1}, Case{32767, 64, 1},
+                         Case{32767, 1000, 2}, Case{0, 64, 1}, Case{5, 64, 1}, Case{3, 2, 2}}) {
+        const int samples = std::max(c.count, 5);
+        QStringList byRun;
+        QStringList bySample;
+        const StatusSink runSink = [&](const QString& t) { byRun.append(t); };
+        const StatusSink sampleSink = [&](const QString& t) { bySample.append(t); };
+        ProgressReporter runs(runSink, c.count);
+        ProgressReporter each(sampleSink, c.count);
+        for (int walk = 0; walk < c.walks; ++walk) {
+            for (int first = 1; first <= samples; first += c.run) {
+                const int n = std::min(c.run, samples - first + 1);
+                runs.AfterRun(first, n);
+                for (int s = first; s < first + n; ++s)
+                    each.After(s);
+                ASSERT_EQ(byRun, bySample) << c.count << " " << c.run << " at " << first;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zt

@@ -177,5 +177,48 @@ TEST(NoteColumnTest, EveryWalkGetsTheColumnOfEachNote) {
     }
 }
 
+// The columns readied for a run of blocks are those each note gets alone, whether a note
+// repeats, comes back later, is ASCII, runs past the column or holds no GBK; a later walk
+// readies nothing and still gets them.
+TEST(NoteColumnTest, NotesReadiedForARunGetTheirOwnColumns) {
+    const auto raw = [](const char* bytes, size_t n) {
+        NoteText note{};
+        std::copy(bytes, bytes + n, note.bytes.begin());
+        return note;
+    };
+    const std::vector<NoteText> notes = {
+        Note("加载一级"),
+        Note("加载一级"),
+        Note("卸载"),
+        Note("A"),
+        Note("加载一级"),
+        raw("\x81\x20\xff"
+            "ab",
+            5),
+        raw("abcdefghijklmnopqrst\xBC", 21),  // 21 characters, the last one half
+        Note(QStringLiteral("一二三四五六七八九十a")),
+        Note(""),
+        raw("\xBC\xD3", 2),
+    };
+    const std::vector<std::vector<NoteText>> runs = {
+        notes, {notes.begin(), notes.begin() + 2}, {notes[2], notes[5]}, {notes[3]}};
+    for (const std::vector<NoteText>& run : runs) {
+        std::vector<SampleBlock> blocks(run.size());
+        for (size_t k = 0; k < run.size(); ++k)
+            blocks[k].SampleNote = run[k];
+        NoteColumn column;
+        for (int walk = 0; walk < 2; ++walk) {
+            column.Prepare(blocks);
+            for (size_t k = 0; k < run.size(); ++k) {
+                const std::string_view got = column.Of(run[k]);
+                ASSERT_EQ(QByteArray(got.data(), static_cast<qsizetype>(got.size())),
+                          ReferenceNoteColumn(run[k]))
+                    << "run of " << run.size() << ", note " << k << ", walk " << walk;
+            }
+            column.Rewind();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zt

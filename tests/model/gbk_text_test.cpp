@@ -56,5 +56,38 @@ TEST(GbkText, NoteOfExactlyTheWidthIsKeptWhole) {
     EXPECT_EQ(field.text(), note);
 }
 
+// A run of fields converted at once gives what each field gives alone: the NUL between
+// two fields must neither join a half character to the next field nor be lost.
+TEST(GbkText, ARunOfFieldsConvertsAsEachFieldAlone) {
+    constexpr int kWidth = 6;
+    const QByteArray fields[] = {
+        QByteArray("abc\0\0\0", kWidth),            // ASCII, then NULs
+        QByteArray("\xBC\xD3\xD4\xD8 1", kWidth),   // 加载 1, the whole width
+        QByteArray("ab\xBC\0zz", kWidth),           // a lead byte before the NUL
+        QByteArray("abcde\xBC", kWidth),            // a lead byte at the end of the width
+        QByteArray("\x80\xFF\x81\x20x\0", kWidth),  // no GBK, a bad second byte
+        QByteArray("\0\xBC\xD3xyz", kWidth),        // empty: nothing behind the NUL counts
+    };
+    std::vector<const char*> run;
+    QString alone;
+    for (const QByteArray& field : fields) {
+        run.push_back(field.constData());
+        alone += DecodeGbk(field.left(static_cast<qsizetype>(qstrnlen(field, kWidth)))) + QChar(0);
+    }
+    EXPECT_EQ(DecodeGbkFields(run, kWidth), alone);
+
+    const QString texts[] = {QStringLiteral("abc"),         QStringLiteral("加载一级"),
+                             QStringLiteral("\U0001F600a"), QString(),
+                             QStringLiteral("ёлка αβ"),     QString(QChar(0xD800)) + u'x',
+                             QStringLiteral("한")};
+    std::vector<QStringView> views;
+    QByteArray each;
+    for (const QString& text : texts) {
+        views.push_back(text);
+        each += EncodeGbk(text) + '\0';
+    }
+    EXPECT_EQ(EncodeGbkTexts(views), each);
+}
+
 }  // namespace
 }  // namespace zt
