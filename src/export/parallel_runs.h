@@ -4,6 +4,7 @@
 // worker is free, and the made runs are handed back on the calling thread in the order
 // of the file, so that what is written does not depend on the number of workers.
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -43,8 +44,10 @@ inline constexpr int kMaxExportWorkers = 8;
 // of their speed). make(maker, first, count, blocks, made) fills `made` from the blocks
 // of samples first..first+count-1 (as ForEachStoredRun hands them). A result other than
 // Ok from either ends the walk and is returned. With one worker everything happens on
-// the calling thread. At most two runs per worker wait to be taken, so that memory stays
-// flat however large the test. The progress is reported after each run has been taken.
+// the calling thread, else on no more threads than there are runs. At most two runs per
+// worker wait to be taken, so that memory stays flat however large the test; the runs of
+// a test without working boxes hold nothing, and more of them wait. The progress is
+// reported after each run has been taken.
 template <typename Maker, typename Made>
 class ParallelRuns {
   public:
@@ -70,11 +73,17 @@ class ParallelRuns {
     };
 
     [[nodiscard]] int RunCount() const { return StoredRunCount(ctx_.SampleCount); }
+    // Handed over two at a time, the thousands of empty runs of a test without working
+    // boxes switched threads for every run.
+    [[nodiscard]] int SlotsPerWorker() const {
+        return ctx_.WorkingBoxCount > 0 ? 2 : kEmptyRunsPerWorker;
+    }
     [[nodiscard]] int FirstOf(int run) const { return 1 + run * kSampleRun; }
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
     void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
+    static constexpr int kEmptyRunsPerWorker = 16;
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 
@@ -112,16 +121,18 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
             },
             progress);
     }
-    slots_.resize(static_cast<size_t>(2 * workers_));
+    // A short test on eight workers woke eight threads for its one run.
+    const int threads = std::clamp(RunCount(), 1, workers_);
+    slots_.resize(static_cast<size_t>(SlotsPerWorker() * threads));
     std::vector<std::unique_ptr<Maker>> makers;
     std::vector<std::unique_ptr<SampleRunReader>> readers;
-    for (int i = 0; i < workers_; ++i) {
+    for (int i = 0; i < threads; ++i) {
         makers.push_back(newMaker());
         readers.push_back(std::make_unique<SampleRunReader>(samples_, reading_));
     }
-    working_ = workers_;
+    working_ = threads;
     std::vector<std::function<void()>> tasks;
-    for (int i = 0; i < workers_; ++i)
+    for (int i = 0; i < threads; ++i)
         tasks.emplace_back([this, &make, maker = makers[static_cast<size_t>(i)].get(),
                             samples = readers[static_cast<size_t>(i)].get()] {
             Work(*maker, *samples, make);
@@ -135,8 +146,8 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     ExportStatus status = ExportStatus::Ok;
     for (int run = 0; run < RunCount() && status == ExportStatus::Ok; ++run) {
         status = TakeNext(run, take);
-        for (int s = FirstOf(run); status == ExportStatus::Ok && s < FirstOf(run) + CountOf(run);
-             ++s)
+        const int end = FirstOf(run) + CountOf(run);
+        for (int s = FirstOf(run); status == ExportStatus::Ok && s < end; ++s)
             progress.After(s);
     }
     {
