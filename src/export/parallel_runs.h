@@ -83,7 +83,7 @@ class ParallelRuns {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
     void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
-    static constexpr int kEmptyRunsPerWorker = 16;
+    static constexpr int kEmptyRunsPerWorker = 64;
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 

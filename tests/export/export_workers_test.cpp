@@ -191,8 +191,9 @@ TEST(ExportWorkersEmptyRunsTest, ATestWithoutWorkingBoxesWalksEveryRun) {
     ASSERT_TRUE(dir.isValid());
     AppContext ctx;
     SetUpBoxes(ctx, {});
-    // More runs than eight workers have slots for runs of nothing, the last one short.
-    const int passes = 150 * kSampleRun + 7;
+    // More runs than two or three workers have slots for runs of nothing, the last one
+    // short.
+    const int passes = 300 * kSampleRun + 7;
     ASSERT_TRUE(StorePasses(ctx, dir.filePath("empty.TST"), passes, [](AppContext&, int) {}));
     QStringList texts;
     const StatusSink sink = [&texts](const QString& text) { texts.append(text); };
