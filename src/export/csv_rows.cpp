@@ -18,8 +18,8 @@ namespace zt {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-// A point's number, description and quantity, or its unit, in UTF-8: most fit (five GBK
-// bytes become at most fifteen); a longer one only grows its text.
+// The room of a point's number, description and quantity, or of its unit, in UTF-8: most
+// fit (five GBK bytes become at most fifteen); a longer one only grows the columns' buffer.
 constexpr qsizetype kColumnRoom = 32;
 
 struct RosetteQuantity {
@@ -265,7 +265,7 @@ class CsvColumns::FieldTexts {
         return {bytes, std::find(bytes, bytes + UnitText::kWidth, '\0')};
     }
     static bool IsAsciiRun(const char* begin, const char* end) {
-        return std::all_of(begin, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return IsAscii(begin, end - begin);
     }
 
     std::vector<const UnitText*> fields_;

@@ -51,8 +51,9 @@ inline constexpr int kCsvNumberCapacity = 64;
 // The pieces of the rows that follow from the box records alone, for the working boxes
 // of `boxes` (whose table must outlive this) in a display mode: made once for an export
 // and only read by its row makers, one per worker (a maker of each worker made them for
-// itself, and a short export spent most of its time on them). All of them lie in one
-// buffer: two texts of their own per point took most of the time of a short export.
+// itself, and a short export spent most of its time on them). All of them are pieces of
+// one buffer: with two texts of their own per point they still took a third of a
+// sixteen-box export of a few samples.
 class CsvColumns {
   public:
     CsvColumns(const BoxSetup& boxes, DisplayModeCode mode);

@@ -73,8 +73,9 @@ class ParallelRuns {
     };
 
     [[nodiscard]] int RunCount() const { return StoredRunCount(ctx_.SampleCount); }
-    // Handed over two at a time, the thousands of empty runs of a test without working
-    // boxes switched threads for every run.
+    // Handed over two at a time, the hundreds of empty runs of a test without working
+    // boxes switched threads for nearly every run.
+    static constexpr int kEmptyRunsPerWorker = 64;
     [[nodiscard]] int SlotsPerWorker() const {
         return ctx_.WorkingBoxCount > 0 ? 2 : kEmptyRunsPerWorker;
     }
@@ -83,7 +84,6 @@ class ParallelRuns {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
     }
     void Work(Maker& maker, SampleRunReader& samples, const MakeRun& make);
-    static constexpr int kEmptyRunsPerWorker = 64;
     // Waits for the next run, takes it and frees its slot.
     [[nodiscard]] ExportStatus TakeNext(int run, const TakeRun& take);
 
