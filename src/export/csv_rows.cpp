@@ -1,11 +1,12 @@
 #include "csv_rows.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
+#include <utility>
 
 #include "compute/alarm.h"
 #include "compute/rosette.h"
@@ -17,30 +18,30 @@ namespace zt {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-// A point's number, description and quantity, or its unit, in UTF-8: most fit (five GBK
-// bytes become at most fifteen); a longer one only grows its text.
+// The room of a point's number, description and quantity, or of its unit, in UTF-8: most
+// fit (five GBK bytes become at most fifteen); a longer one only grows the columns' buffer.
 constexpr qsizetype kColumnRoom = 32;
 
 struct RosetteQuantity {
-    const char* name;
-    const char* unit;
+    std::string_view name;  // with the comma that follows it
+    std::string_view unit;  // between the commas around it
     float (*value)(const FullRosetteResult&);
     bool typeOne;  // two gauges on the principal axes know no shear and no angle ψ
 };
 
 const RosetteQuantity kRosetteQuantities[] = {
-    {"eps1", "με", [](const FullRosetteResult& f) { return f.Result.Eps1; }, true},
-    {"eps2", "με", [](const FullRosetteResult& f) { return f.Result.Eps2; }, true},
-    {"sigma1", "MPa", [](const FullRosetteResult& f) { return f.Result.Sigma1; }, true},
-    {"sigma2", "MPa", [](const FullRosetteResult& f) { return f.Result.Sigma2; }, true},
-    {"tau_max", "MPa", [](const FullRosetteResult& f) { return f.Result.TauMax; }, false},
-    {"psi", "°", [](const FullRosetteResult& f) { return f.Result.Psi; }, false},
-    {"sigma_vm", "MPa", [](const FullRosetteResult& f) { return f.Extras.SigmaVm; }, true},
-    {"sigma_vm_signed", "MPa", [](const FullRosetteResult& f) { return f.Extras.SigmaVmSigned; },
+    {"eps1,", ",με,", [](const FullRosetteResult& f) { return f.Result.Eps1; }, true},
+    {"eps2,", ",με,", [](const FullRosetteResult& f) { return f.Result.Eps2; }, true},
+    {"sigma1,", ",MPa,", [](const FullRosetteResult& f) { return f.Result.Sigma1; }, true},
+    {"sigma2,", ",MPa,", [](const FullRosetteResult& f) { return f.Result.Sigma2; }, true},
+    {"tau_max,", ",MPa,", [](const FullRosetteResult& f) { return f.Result.TauMax; }, false},
+    {"psi,", ",°,", [](const FullRosetteResult& f) { return f.Result.Psi; }, false},
+    {"sigma_vm,", ",MPa,", [](const FullRosetteResult& f) { return f.Extras.SigmaVm; }, true},
+    {"sigma_vm_signed,", ",MPa,", [](const FullRosetteResult& f) { return f.Extras.SigmaVmSigned; },
      true},
-    {"phi", "°", [](const FullRosetteResult& f) { return f.Extras.Phi; }, true},
-    {"mohr_centre", "με", [](const FullRosetteResult& f) { return f.Extras.MohrCentre; }, true},
-    {"mohr_radius", "με", [](const FullRosetteResult& f) { return f.Extras.MohrRadius; }, true},
+    {"phi,", ",°,", [](const FullRosetteResult& f) { return f.Extras.Phi; }, true},
+    {"mohr_centre,", ",με,", [](const FullRosetteResult& f) { return f.Extras.MohrCentre; }, true},
+    {"mohr_radius,", ",με,", [](const FullRosetteResult& f) { return f.Extras.MohrRadius; }, true},
 };
 
 bool HasValue(CsvState state) {
@@ -102,42 +103,6 @@ bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');  // those QString::trimmed takes off
 }
 
-// Appends the texts of fixed GBK fields of the box records (descriptions, units) as CSV
-// fields, each to its out and as its field's text() gives it. ASCII (most of them) goes as it is,
-// trimmed as FromFixedGbk trims, without the four texts on the way. The others are decoded in one
-// conversion, a NUL between them, and split there: GBK pairs no byte with a NUL, and each
-// ends on a whole character as FromFixedGbk cuts it, so each decodes as it would alone
-// (a box's ten descriptions took ten conversions).
-template <size_t N>
-void AppendCsvFields(const std::vector<const FixedText<N>*>& fields,
-                     const std::vector<QByteArray*>& outs) {
-    std::vector<size_t> coded;  // the fields that are not ASCII
-    QByteArray joined;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const char* const bytes = fields[k]->bytes.data();
-        const char* end = std::find(bytes, bytes + N, '\0');
-        if (!std::all_of(bytes, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            if (!coded.empty()) joined.append('\0');
-            joined.append(bytes, WholeGbkLength(bytes, end - bytes, end - bytes));
-            coded.push_back(k);
-            continue;
-        }
-        const char* begin = std::find_if_not(bytes, end, IsBlank);
-        while (end > begin && IsBlank(end[-1]))
-            --end;
-        AppendCsvField(*outs[k], std::string_view(begin, static_cast<size_t>(end - begin)));
-    }
-    if (coded.empty()) return;
-    const QString texts = DecodeGbk(joined);
-    qsizetype from = 0;
-    for (const size_t k : coded) {
-        qsizetype to = texts.indexOf(QChar(0), from);
-        if (to < 0) to = texts.size();
-        AppendText(*outs[k], texts.sliced(from, to - from).trimmed());
-        from = to + 1;
-    }
-}
-
 void AppendInt(QByteArray& out, int v) {
     char text[16];
     const auto end = std::to_chars(text, text + sizeof text, v).ptr;
@@ -147,14 +112,18 @@ void AppendInt(QByteArray& out, int v) {
 // The bytes a row may take behind its fixed pieces: the value, the state, the line end.
 constexpr qsizetype kValueAndStateRoom = kCsvNumberCapacity + 16 + 2;
 
-char* Put(char* out, const QByteArray& piece) {
-    std::memcpy(out, piece.constData(), static_cast<size_t>(piece.size()));
+std::string_view ViewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+char* Put(char* out, std::string_view piece) {
+    std::memcpy(out, piece.data(), piece.size());
     return out + piece.size();
 }
 
 // The value of a row and what follows it; a value that came out beyond the float range
 // has none, and says so.
-char* PutValueAndRest(char* out, float value, CsvState state, const QByteArray& unit) {
+char* PutValueAndRest(char* out, float value, CsvState state, std::string_view unit) {
     if (HasValue(state) && !std::isfinite(value)) state = CsvState::OutOfRange;
     if (HasValue(state)) out = WriteCsvNumber(value, out);
     out = Put(out, unit);
@@ -168,16 +137,16 @@ char* PutValueAndRest(char* out, float value, CsvState state, const QByteArray& 
 // One row of `pieces` and a value, written through a pointer into room made once: a
 // CSV of a large test has ten million rows, and appending their pieces one by one
 // took most of its time.
-void AppendRow(QByteArray& out, std::initializer_list<const QByteArray*> pieces, float value,
-               CsvState state, const QByteArray& unit) {
-    qsizetype room = unit.size() + kValueAndStateRoom;
-    for (const QByteArray* piece : pieces)
-        room += piece->size();
+void AppendRow(QByteArray& out, std::initializer_list<std::string_view> pieces, float value,
+               CsvState state, std::string_view unit) {
+    auto room = static_cast<qsizetype>(unit.size()) + kValueAndStateRoom;
+    for (const std::string_view piece : pieces)
+        room += static_cast<qsizetype>(piece.size());
     const qsizetype at = out.size();
     out.resize(at + room);
     char* p = out.data() + at;
-    for (const QByteArray* piece : pieces)
-        p = Put(p, *piece);
+    for (const std::string_view piece : pieces)
+        p = Put(p, piece);
     p = PutValueAndRest(p, value, state, unit);
     out.resize(p - out.constData());
 }
@@ -241,6 +210,74 @@ QString CsvNoteText(const NoteText& note) {
     return text.trimmed();
 }
 
+// The descriptions and units of a box as CSV fields, each as its field's text() gives it.
+// ASCII (most of them) goes as it is, trimmed as FromFixedGbk trims, without a text on the
+// way. The others are decoded in one conversion, a NUL between them, and split there: GBK
+// pairs no byte with a NUL, and each ends on a whole character as FromFixedGbk cuts it,
+// so each decodes as it would alone (a box's ten descriptions took ten conversions). Its
+// buffers serve box after box.
+class CsvColumns::FieldTexts {
+  public:
+    // Starts the fields of the next box.
+    void Clear() {
+        fields_.clear();
+        joined_.resize(0);
+        coded_ = 0;
+    }
+    void Add(const UnitText& field) {
+        fields_.push_back(&field);
+        const auto [bytes, end] = Bytes(field);
+        if (IsAsciiRun(bytes, end)) return;
+        if (coded_++ > 0) joined_.append('\0');
+        joined_.append(bytes, WholeGbkLength(bytes, end - bytes, end - bytes));
+    }
+    // Decodes what was added; the fields then go out in the order they came.
+    void Decode() {
+        decoded_ = coded_ > 0 ? DecodeGbk(joined_) : QString();
+        next_ = 0;
+        from_ = 0;
+    }
+    // Appends the next field as a CSV field.
+    void PutNext(QByteArray& out) {
+        const auto [bytes, end] = Bytes(*fields_[next_++]);
+        if (IsAsciiRun(bytes, end)) {
+            const char* begin = std::find_if_not(bytes, end, IsBlank);
+            const char* last = end;
+            while (last > begin && IsBlank(last[-1]))
+                --last;
+            AppendCsvField(out, std::string_view(begin, static_cast<size_t>(last - begin)));
+            return;
+        }
+        qsizetype to = decoded_.indexOf(QChar(0), from_);
+        if (to < 0) to = decoded_.size();
+        const QStringView text = QStringView(decoded_).sliced(from_, to - from_).trimmed();
+        from_ = to + 1;
+        utf8_.resize(encoder_.requiredSpace(text.size()));
+        const char* written = encoder_.appendToBuffer(utf8_.data(), text);
+        utf8_.resize(written - utf8_.constData());
+        AppendCsvField(out, ViewOf(utf8_));
+    }
+
+  private:
+    // The bytes of a field up to its NUL.
+    static std::pair<const char*, const char*> Bytes(const UnitText& field) {
+        const char* const bytes = field.bytes.data();
+        return {bytes, std::find(bytes, bytes + UnitText::kWidth, '\0')};
+    }
+    static bool IsAsciiRun(const char* begin, const char* end) {
+        return IsAscii(begin, end - begin);
+    }
+
+    std::vector<const UnitText*> fields_;
+    QByteArray joined_;  // the fields that are not ASCII, a NUL between them
+    int coded_ = 0;      // how many
+    QString decoded_;
+    size_t next_ = 0;
+    qsizetype from_ = 0;  // where the next decoded field starts
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray utf8_;
+};
+
 // Only the working boxes: the table has sixteen records, and a short export spent most of
 // its time on the columns of boxes it never wrote.
 CsvColumns::CsvColumns(const BoxSetup& boxes, DisplayModeCode mode)
@@ -248,19 +285,20 @@ CsvColumns::CsvColumns(const BoxSetup& boxes, DisplayModeCode mode)
     values_.resize(table_.size());
     points_.resize(table_.size());
     rosettes_.resize(table_.size());
+    texts_.reserve(boxes.WorkingBoxCount * kBoxPoints * 2 * kColumnRoom);
+    if (mode == DisplayModeCode::Strain || mode == DisplayModeCode::Stress) {
+        texts_.append(mode == DisplayModeCode::Stress ? ",MPa," : ",με,");
+        modeUnit_ = PieceFrom(0);
+    }
+    FieldTexts fields;
     for (int i = 0; i < boxes.WorkingBoxCount; ++i) {
         const int b = boxes.WorkingBoxes[static_cast<size_t>(i)] - 1;
         if (b >= 0 && b < kBoxCount && !values_[static_cast<size_t>(b)])
-            Make(static_cast<size_t>(b));
-    }
-    if (mode != DisplayModeCode::Rosettes) return;
-    for (const RosetteQuantity& q : kRosetteQuantities) {
-        quantityNames_.push_back(QByteArray(q.name) + ',');
-        quantityUnits_.push_back(',' + QByteArray(q.unit) + ',');
+            Make(static_cast<size_t>(b), fields);
     }
 }
 
-void CsvColumns::Make(size_t b) {
+void CsvColumns::Make(size_t b, FieldTexts& fields) {
     const char* quantity = mode_ == DisplayModeCode::Stress     ? "stress"
                            : mode_ == DisplayModeCode::Measured ? "measured"
                                                                 : "strain";
@@ -271,37 +309,34 @@ void CsvColumns::Make(size_t b) {
         return;
     }
     const std::vector<int> listed = ListedPoints(box);
+    // Without units of their own the points share the mode's.
     const bool units = mode_ == DisplayModeCode::Measured;
-    // Without units of their own the points share the mode's (static data, no copy).
-    const QByteArray modeUnit =
-        mode_ == DisplayModeCode::Stress ? QByteArrayLiteral(",MPa,") : QByteArrayLiteral(",με,");
+    fields.Clear();
+    for (const int p : listed) {
+        fields.Add(box.Descrip[static_cast<size_t>(p)]);
+        if (units) fields.Add(box.Unit[static_cast<size_t>(p)]);
+    }
+    fields.Decode();
     std::vector<PointColumns>& points = points_[b];
-    points.resize(listed.size());
-    std::vector<const UnitText*> texts;
-    std::vector<QByteArray*> into;
-    for (size_t k = 0; k < listed.size(); ++k) {
-        PointColumns& c = points[k];
-        const auto p = static_cast<size_t>(listed[k]);
-        c.point = listed[k];
-        // Room for the usual texts in one piece: each append took a piece of its own.
-        c.pointToQuantity.reserve(kColumnRoom);
-        AppendInt(c.pointToQuantity, c.point + 1);
-        c.pointToQuantity.append(',');
-        texts.push_back(&box.Descrip[p]);
-        into.push_back(&c.pointToQuantity);
+    points.reserve(listed.size());
+    for (const int p : listed) {
+        PointColumns& c = points.emplace_back();
+        c.point = p;
+        const qsizetype at = texts_.size();
+        AppendInt(texts_, p + 1);
+        texts_.append(',');
+        fields.PutNext(texts_);
+        texts_.append(',').append(quantity).append(',');
+        c.pointToQuantity = PieceFrom(at);
         if (!units) {
-            c.unit = modeUnit;
+            c.unit = modeUnit_;
             continue;
         }
-        c.unit.reserve(kColumnRoom);
-        c.unit.append(',');
-        texts.push_back(&box.Unit[p]);
-        into.push_back(&c.unit);
-    }
-    AppendCsvFields(texts, into);
-    for (PointColumns& c : points) {
-        c.pointToQuantity.append(',').append(quantity).append(',');
-        if (units) c.unit.append(',');
+        const qsizetype unitAt = texts_.size();
+        texts_.append(',');
+        fields.PutNext(texts_);
+        texts_.append(',');
+        c.unit = PieceFrom(unitAt);
     }
 }
 
@@ -310,12 +345,13 @@ void CsvColumns::MakeRosettes(size_t b) {
     for (int k = 0; k < kRosetteGroups; ++k) {
         const int type = box.RosetteType[static_cast<size_t>(k)];
         if (!IsRosetteType(type)) continue;
-        RosetteColumns g{k, type, "R"};
-        AppendInt(g.groupToType, k + 1);
-        g.groupToType.append(',');
-        AppendText(g.groupToType, RosetteTypeName(type));
-        g.groupToType.append(',');
-        rosettes_[b].push_back(std::move(g));
+        const qsizetype at = texts_.size();
+        texts_.append('R');
+        AppendInt(texts_, k + 1);
+        texts_.append(',');
+        AppendText(texts_, RosetteTypeName(type));
+        texts_.append(',');
+        rosettes_[b].push_back({k, type, PieceFrom(at)});
     }
 }
 
@@ -364,7 +400,8 @@ void CsvRowMaker::AppendPoints(QByteArray& out, int box, const SampleBlock& bloc
             value = values.Strain(block, c.point);
         if (HasValue(state) && columns_.mode_ == DisplayModeCode::Stress)
             value = values.Stress(block, c.point);
-        AppendRow(out, {&prefix_, &c.pointToQuantity}, value, state, c.unit);
+        AppendRow(out, {ViewOf(prefix_), columns_.View(c.pointToQuantity)}, value, state,
+                  columns_.View(c.unit));
     }
 }
 
@@ -374,11 +411,10 @@ void CsvRowMaker::AppendRosettes(QByteArray& out, int box, const SampleBlock& bl
     for (const CsvColumns::RosetteColumns& g : columns_.rosettes_[b]) {
         const FullRosetteResult full = ComputeFullRosette(params, block, g.group);
         const CsvState state = StateOfRosette(params, block, g.group, full.Result.Valid);
-        for (size_t q = 0; q < std::size(kRosetteQuantities); ++q) {
-            const RosetteQuantity& quantity = kRosetteQuantities[q];
+        for (const RosetteQuantity& quantity : kRosetteQuantities) {
             if (g.type == 1 && !quantity.typeOne) continue;
-            AppendRow(out, {&prefix_, &g.groupToType, &columns_.quantityNames_[q]},
-                      quantity.value(full), state, columns_.quantityUnits_[q]);
+            AppendRow(out, {ViewOf(prefix_), columns_.View(g.groupToType), quantity.name},
+                      quantity.value(full), state, quantity.unit);
         }
     }
 }

@@ -51,34 +51,46 @@ inline constexpr int kCsvNumberCapacity = 64;
 // The pieces of the rows that follow from the box records alone, for the working boxes
 // of `boxes` (whose table must outlive this) in a display mode: made once for an export
 // and only read by its row makers, one per worker (a maker of each worker made them for
-// itself, and a short export spent most of its time on them).
+// itself, and a short export spent most of its time on them). All of them are pieces of
+// one buffer: with two texts of their own per point they still took a third of a
+// sixteen-box export of a few samples.
 class CsvColumns {
   public:
     CsvColumns(const BoxSetup& boxes, DisplayModeCode mode);
 
   private:
     friend class CsvRowMaker;
+    // A piece of texts_.
+    struct Piece {
+        qsizetype at = 0;
+        qsizetype size = 0;
+    };
     struct PointColumns {
         int point = 0;
-        QByteArray pointToQuantity;  // "3,1- 3,strain,"
-        QByteArray unit;             // ",με,"
+        Piece pointToQuantity;  // "3,1- 3,strain,"
+        Piece unit;             // ",με,"
     };
     struct RosetteColumns {
         int group = 0;
         int type = 0;
-        QByteArray groupToType;  // "R1,三片直角,"
+        Piece groupToType;  // "R1,三片直角,"
     };
-    void Make(size_t box);
+    class FieldTexts;  // the descriptions and units of a box, decoded
+    void Make(size_t box, FieldTexts& fields);
     void MakeRosettes(size_t box);
+    [[nodiscard]] Piece PieceFrom(qsizetype at) const { return {at, texts_.size() - at}; }
+    [[nodiscard]] std::string_view View(Piece piece) const {
+        return {texts_.constData() + piece.at, static_cast<size_t>(piece.size)};
+    }
 
     const BoxRecords& table_;
     DisplayModeCode mode_;
+    QByteArray texts_;
+    Piece modeUnit_;  // ",με," or ",MPa,": the points' unit in the modes without units
     // Per record of the table, those of the working boxes made.
     std::vector<std::optional<BoxPointValues>> values_;
     std::vector<std::vector<PointColumns>> points_;      // its listed points
     std::vector<std::vector<RosetteColumns>> rosettes_;  // its defined groups
-    std::vector<QByteArray> quantityNames_;              // "eps1," of each rosette quantity
-    std::vector<QByteArray> quantityUnits_;              // ",με," of each rosette quantity
 };
 
 // Makes the rows of the working boxes of `columns` (which must outlive the maker):

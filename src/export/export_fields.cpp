@@ -5,14 +5,11 @@
 #include "model/gbk_text.h"
 
 namespace zt {
-namespace {
 
 bool IsAscii(const char* bytes, qsizetype n) {
     return std::all_of(bytes, bytes + n,
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-}  // namespace
 
 bool IsAscii(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });

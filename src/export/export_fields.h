@@ -14,6 +14,8 @@ namespace zt {
 
 // True when text is plain ASCII, which GBK writes as it is, one byte a character.
 [[nodiscard]] bool IsAscii(const QString& text);
+// The same of n bytes, which GBK then reads as they are.
+[[nodiscard]] bool IsAscii(const char* bytes, qsizetype n);
 
 // Appends text cut or padded with blanks to `width` characters, in GBK. Widths count
 // characters, not bytes: that is how the head line's Chinese titles come to stand over

@@ -4,6 +4,7 @@
 // worker is free, and the made runs are handed back on the calling thread in the order
 // of the file, so that what is written does not depend on the number of workers.
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -45,7 +46,8 @@ inline constexpr int kMaxExportWorkers = 8;
 // Ok from either ends the walk and is returned. With one worker everything happens on
 // the calling thread; with more, no more of them start than there are runs. At most
 // kSlotsPerWorker runs per worker wait to be taken, so that memory stays flat however
-// large the test. The progress is reported after each run has been taken.
+// large the test; the runs of a test without working boxes hold nothing, and more of them
+// wait. The progress is reported after each run has been taken.
 // The runs each worker may have made ahead of the calling thread: the threads wake each
 // other once per half of the slots, so on a busy core (where every waking is a switch)
 // four a worker take half the switches of two, and sixteen boxes' runs for eight workers
@@ -77,6 +79,12 @@ class ParallelRuns {
     };
 
     [[nodiscard]] int RunCount() const { return StoredRunCount(ctx_.SampleCount); }
+    // Handed over a few at a time, the hundreds of empty runs of a test without working
+    // boxes switched threads for nearly every run.
+    static constexpr int kEmptyRunsPerWorker = 64;
+    [[nodiscard]] int SlotsPerWorker() const {
+        return ctx_.WorkingBoxCount > 0 ? kSlotsPerWorker : kEmptyRunsPerWorker;
+    }
     [[nodiscard]] int FirstOf(int run) const { return 1 + run * kSampleRun; }
     [[nodiscard]] int CountOf(int run) const {
         return std::min(kSampleRun, ctx_.SampleCount - FirstOf(run) + 1);
@@ -126,7 +134,7 @@ ExportStatus ParallelRuns<Maker, Made>::Walk(
     }
     // No more workers than runs: a worker that finds no run left only costs its waking.
     const int workers = std::max(1, std::min(workers_, RunCount()));
-    slots_.resize(static_cast<size_t>(kSlotsPerWorker * workers));
+    slots_.resize(static_cast<size_t>(SlotsPerWorker() * workers));
     std::vector<std::unique_ptr<Maker>> makers;
     std::vector<std::unique_ptr<SampleRunReader>> readers;
     for (int i = 0; i < workers; ++i) {

@@ -184,5 +184,39 @@ TEST_F(ExportWorkersTest, ATestCutShortFailsWithAnyNumberOfWorkers) {
     EXPECT_TRUE(FileBytes(dir_.filePath("varied.csv")) == csv);
 }
 
+// A test without working boxes has runs that hold nothing, and more of them wait for the
+// writer: every worker count still walks every run, to the same progress and bytes.
+TEST(ExportWorkersEmptyRunsTest, ATestWithoutWorkingBoxesWalksEveryRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppContext ctx;
+    SetUpBoxes(ctx, {});
+    // More runs than two or three workers have slots for runs of nothing, the last one
+    // short.
+    const int passes = 300 * kSampleRun + 7;
+    ASSERT_TRUE(StorePasses(ctx, dir.filePath("empty.TST"), passes, [](AppContext&, int) {}));
+    QStringList texts;
+    const StatusSink sink = [&texts](const QString& text) { texts.append(text); };
+    for (const bool csv : {false, true}) {
+        const QString out = dir.filePath(csv ? "empty.csv" : "empty.TXT");
+        const auto exported = [&](int workers) {
+            texts.clear();
+            const ExportStatus status =
+                csv ? ExportCsv(ctx, out, Mode::Strain, true, sink, workers)
+                    : ExportText(ctx, out, Mode::Strain, true, sink, workers);
+            return status == ExportStatus::Ok ? FileBytes(out) : QByteArray();
+        };
+        const QByteArray one = exported(1);
+        ASSERT_FALSE(one.isEmpty()) << csv;
+        const QStringList progress = texts;
+        ASSERT_GE(progress.size(), 2) << csv;
+        EXPECT_EQ(progress[progress.size() - 2], ProgressText(passes, passes)) << csv;
+        for (const int workers : {2, 3, 8}) {
+            EXPECT_TRUE(exported(workers) == one) << csv << " " << workers;
+            EXPECT_EQ(texts, progress) << csv << " " << workers;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zt
