@@ -25,11 +25,12 @@ WorkbookRow TextRow(const QStringList& texts) {
 // Adds the sheet of each working box with its head.
 bool AddSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode) {
     const bool rosettes = mode == DisplayModeCode::Rosettes;
+    const SheetWords words = TranslatedSheetWords();
     for (size_t i = 0; i < static_cast<size_t>(ctx.WorkingBoxCount); ++i) {
         const int box = WorkingBox(ctx, static_cast<int>(i));
-        if (!sink.AddSheet(SheetName(box), rosettes) ||
-            !sink.WriteRow(i, 0,
-                           TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode))))
+        const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];
+        if (!sink.AddSheet(SheetName(box, words), rosettes) ||
+            !sink.WriteRow(i, 0, TextRow(SheetHead(box, params, mode, words))))
             return false;
     }
     return true;
