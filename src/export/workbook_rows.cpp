@@ -116,13 +116,14 @@ std::vector<int> ListedPoints(const BoxParams& params) {
     return points;
 }
 
-QStringList PointSheetHead(int box, const BoxParams& params, const SheetWords& words) {
+WorkbookRow PointSheetHead(int box, const BoxParams& params, const SheetWords& words) {
     const std::vector<int> points = ListedPoints(params);
-    QStringList head;
-    head.reserve(static_cast<qsizetype>(2 + points.size()));
-    head << words.time << words.state;
+    WorkbookRow head;
+    head.reserve(2 + points.size());
+    head.push_back(WorkbookCell::Text(words.time));
+    head.push_back(WorkbookCell::Text(words.state));
     for (const int p : points)
-        head.append(PointHead(box, p));
+        head.push_back(WorkbookCell::Text(PointHead(box, p)));
     return head;
 }
 
@@ -137,14 +138,16 @@ bool HasRosetteSheet(const BoxParams& params) {
     return DefinedRosetteCount(params) > 0;
 }
 
-QStringList RosetteSheetHead(const BoxParams& params, const SheetWords& words) {
-    QStringList head{words.time};
+WorkbookRow RosetteSheetHead(const BoxParams& params, const SheetWords& words) {
+    WorkbookRow head{WorkbookCell::Text(words.time)};
     for (int k = 0; k < kRosetteGroups; ++k) {
         const int type = params.RosetteType[static_cast<size_t>(k)];
         if (!IsRosetteType(type)) continue;
-        head << RosetteTypeName(type) << QStringLiteral("ε1(με)") << QStringLiteral("ε2(με)")
-             << QStringLiteral("σ1(MPa)") << QStringLiteral("σ2(MPa)")
-             << QStringLiteral("τ_Max(MPa)") << QStringLiteral("ψ(°)");
+        for (const QString& text :
+             {RosetteTypeName(type), QStringLiteral("ε1(με)"), QStringLiteral("ε2(με)"),
+              QStringLiteral("σ1(MPa)"), QStringLiteral("σ2(MPa)"), QStringLiteral("τ_Max(MPa)"),
+              QStringLiteral("ψ(°)")})
+            head.push_back(WorkbookCell::Text(text));
     }
     return head;
 }
@@ -155,10 +158,10 @@ WorkbookRow RosetteSheetRow(int box, const BoxParams& params, const SampleBlock&
     return row;
 }
 
-QStringList SheetHead(int box, const BoxParams& params, DisplayModeCode mode,
+WorkbookRow SheetHead(int box, const BoxParams& params, DisplayModeCode mode,
                       const SheetWords& words) {
     if (mode != DisplayModeCode::Rosettes) return PointSheetHead(box, params, words);
-    return HasRosetteSheet(params) ? RosetteSheetHead(params, words) : QStringList();
+    return HasRosetteSheet(params) ? RosetteSheetHead(params, words) : WorkbookRow();
 }
 
 WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
@@ -168,6 +171,7 @@ WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
 }
 
 SheetRowMaker::SheetRowMaker(const AppContext& ctx, DisplayModeCode mode) : ctx_(ctx), mode_(mode) {
+    sheets_.reserve(static_cast<size_t>(std::max<int>(0, ctx.WorkingBoxCount)));
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int box = WorkingBox(ctx, i);
         const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];

@@ -14,14 +14,6 @@ namespace {
 // sheets: made by the workers, handed over by the calling thread.
 using RunRows = std::vector<WorkbookRow>;
 
-WorkbookRow TextRow(const QStringList& texts) {
-    WorkbookRow row;
-    row.reserve(static_cast<size_t>(texts.size()));
-    for (const QString& t : texts)
-        row.push_back(WorkbookCell::Text(t));
-    return row;
-}
-
 // Adds the sheet of each working box with its head.
 bool AddSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode) {
     const bool rosettes = mode == DisplayModeCode::Rosettes;
@@ -30,7 +22,7 @@ bool AddSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode) 
         const int box = WorkingBox(ctx, static_cast<int>(i));
         const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];
         if (!sink.AddSheet(SheetName(box, words), rosettes) ||
-            !sink.WriteRow(i, 0, TextRow(SheetHead(box, params, mode, words))))
+            !sink.WriteRow(i, 0, SheetHead(box, params, mode, words)))
             return false;
     }
     return true;
