@@ -2,11 +2,11 @@
 
 #include <unzip.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -24,73 +24,6 @@ constexpr int kChunk = 1 << 14;
 // A reader of its own pays for its thread only past this much XML; a workbook of a few
 // samples is read on the calling thread.
 constexpr ZPOS64_T kBytesPerReader = ZPOS64_T{4} << 20;
-
-// The workbook mapped into memory, which every reader's archive reads through functions
-// of its own: a reader seeks from entry to entry and member to member, and through a
-// FILE each seek cost a system call and the refill of its buffer.
-class MappedWorkbook {
-  public:
-    explicit MappedWorkbook(const QString& path) : file_(path) {
-        if (file_.open(QIODevice::ReadOnly) && file_.size() > 0) {
-            bytes_ = file_.map(0, file_.size());
-            if (bytes_) size_ = static_cast<ZPOS64_T>(file_.size());
-        }
-    }
-    MappedWorkbook(const MappedWorkbook&) = delete;
-    MappedWorkbook& operator=(const MappedWorkbook&) = delete;
-
-    // An archive of its own over the mapping (null when the file could not be mapped or
-    // is no archive), to be closed with unzClose.
-    [[nodiscard]] unzFile Open() const {
-        if (!bytes_) return nullptr;
-        zlib_filefunc64_def functions{};
-        functions.zopen64_file = &OpenCursor;
-        functions.zread_file = &Read;
-        functions.ztell64_file = &Tell;
-        functions.zseek64_file = &Seek;
-        functions.zclose_file = &Close;
-        functions.zerror_file = &Error;
-        return unzOpen2_64(this, &functions);
-    }
-
-  private:
-    // Where one archive reads.
-    struct Cursor {
-        const MappedWorkbook* workbook;
-        ZPOS64_T at;
-    };
-    static voidpf OpenCursor(voidpf, const void* workbook, int) {
-        return new Cursor{static_cast<const MappedWorkbook*>(workbook), 0};
-    }
-    static uLong Read(voidpf, voidpf stream, void* buf, uLong size) {
-        auto* c = static_cast<Cursor*>(stream);
-        const ZPOS64_T end = c->workbook->size_;
-        const uLong n =
-            c->at >= end ? 0 : static_cast<uLong>(std::min<ZPOS64_T>(size, end - c->at));
-        if (n > 0) std::memcpy(buf, c->workbook->bytes_ + c->at, n);
-        c->at += n;
-        return n;
-    }
-    static ZPOS64_T Tell(voidpf, voidpf stream) { return static_cast<Cursor*>(stream)->at; }
-    // As fseek: any place from the start on, also past the end (where reads give nothing).
-    static long Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-        auto* c = static_cast<Cursor*>(stream);
-        const ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
-                              : origin == ZLIB_FILEFUNC_SEEK_CUR ? c->at
-                                                                 : c->workbook->size_;
-        c->at = base + offset;
-        return 0;
-    }
-    static int Close(voidpf, voidpf stream) {
-        delete static_cast<Cursor*>(stream);
-        return 0;
-    }
-    static int Error(voidpf, voidpf) { return 0; }
-
-    QFile file_;
-    const uchar* bytes_ = nullptr;
-    ZPOS64_T size_ = 0;
-};
 
 // Inflates the current member; true when it inflated whole, its checksum matched and,
 // for an XML part, the document is complete.
@@ -155,8 +88,7 @@ size_t ReaderCount(const std::vector<Member>& members) {
 // Reads every member back: on the calling thread through `listed`, or side by side when
 // the workbook is large. Each sheet of a large workbook takes a second or more to inflate
 // and parse; each reader then has the archive open on its own.
-bool MembersReadBack(const MappedWorkbook& workbook, unzFile listed,
-                     const std::vector<Member>& members) {
+bool MembersReadBack(const QByteArray& file, unzFile listed, const std::vector<Member>& members) {
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     const auto readWith = [&](unzFile zip) {
@@ -176,7 +108,7 @@ bool MembersReadBack(const MappedWorkbook& workbook, unzFile listed,
     std::vector<std::thread> readers;
     for (size_t i = 0; i < count; ++i)
         readers.emplace_back([&] {
-            unzFile own = workbook.Open();
+            unzFile own = unzOpen64(file.constData());
             if (!own) {
                 ok = false;
                 return;
@@ -192,11 +124,11 @@ bool MembersReadBack(const MappedWorkbook& workbook, unzFile listed,
 }  // namespace
 
 bool WorkbookReadsBack(const QString& path) {
-    const MappedWorkbook workbook(path);
-    unzFile zip = workbook.Open();
+    const QByteArray file = QFile::encodeName(path);
+    unzFile zip = unzOpen64(file.constData());
     if (!zip) return false;
     std::vector<Member> members;
-    const bool ok = ListMembers(zip, members) && MembersReadBack(workbook, zip, members);
+    const bool ok = ListMembers(zip, members) && MembersReadBack(file, zip, members);
     unzClose(zip);
     return ok;
 }
