@@ -3,7 +3,8 @@
 #include <signal.h>
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -29,13 +30,15 @@ QString PartialWorkbookTemplate(const QString& target) {
 void RemoveLeftoverParts(const QString& folder) {
     static const QRegularExpression partial(
         QStringLiteral("^\\..+\\.xlsx\\.(\\d+)\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    const QFileInfoList hidden = dir.entryInfoList({QStringLiteral(".*.xlsx.*")},
-                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& file : hidden) {
-        const QRegularExpressionMatch m = partial.match(file.fileName());
-        if (m.hasMatch() && !ProcessRuns(m.captured(1).toLongLong()))
-            (void)QFile::remove(file.absoluteFilePath());
+    // The names are sifted here rather than by a name filter, which the listing would
+    // make into a pattern of its own at every export.
+    QDirIterator hidden(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (hidden.hasNext()) {
+        const QString path = hidden.next();
+        const QString name = hidden.fileName();
+        if (!name.startsWith(u'.') || !name.contains(QLatin1StringView(".xlsx."))) continue;
+        const QRegularExpressionMatch m = partial.match(name);
+        if (m.hasMatch() && !ProcessRuns(m.captured(1).toLongLong())) (void)QFile::remove(path);
     }
 }
 

@@ -18,8 +18,8 @@ QString Tr(const char* text) {
 }
 
 // " 3- 5" for box number 2, point 4: each number with one leading blank, as the old
-// sheets headed their columns. Made in one piece: a sheet has up to 128 of them.
-QString PointHead(int box, int point) {
+// sheets headed their columns.
+QString MadePointHead(int box, int point) {
     std::array<char, 12> digits{};
     QString head;
     head.reserve(9);
@@ -30,6 +30,19 @@ QString PointHead(int box, int point) {
         head += QLatin1StringView(digits.data(), end);
     }
     return head;
+}
+
+// The heads of all boxes' points, made once: every export's sheets share them.
+const QString& PointHead(int box, int point) {
+    using Heads = std::array<QString, static_cast<size_t>(kBoxCount) * kBoxPoints>;
+    static const Heads heads = [] {
+        Heads made;
+        for (int b = 0; b < kBoxCount; ++b)
+            for (int p = 0; p < kBoxPoints; ++p)
+                made[static_cast<size_t>(b * kBoxPoints + p)] = MadePointHead(b, p);
+        return made;
+    }();
+    return heads[static_cast<size_t>(box * kBoxPoints + point)];
 }
 
 // The cells of a point sheet's row for the points listed, after those already in `row`.
@@ -85,8 +98,12 @@ QString WorkbookPath(const QString& chosenPath) {
     return ReplaceExtension(chosenPath, QStringLiteral(".xlsx"));
 }
 
-QString SheetName(int box) {
-    return QString::number(box + 1) + Tr("号机箱");
+SheetWords TranslatedSheetWords() {
+    return {Tr("号机箱"), Tr("采样时间"), Tr("试验状态")};
+}
+
+QString SheetName(int box, const SheetWords& words) {
+    return QString::number(box + 1) + words.box;
 }
 
 std::vector<int> ListedPoints(const BoxParams& params) {
@@ -99,13 +116,14 @@ std::vector<int> ListedPoints(const BoxParams& params) {
     return points;
 }
 
-QStringList PointSheetHead(int box, const BoxParams& params) {
+WorkbookRow PointSheetHead(int box, const BoxParams& params, const SheetWords& words) {
     const std::vector<int> points = ListedPoints(params);
-    QStringList head;
-    head.reserve(static_cast<qsizetype>(2 + points.size()));
-    head << Tr("采样时间") << Tr("试验状态");
+    WorkbookRow head;
+    head.reserve(2 + points.size());
+    head.push_back(WorkbookCell::Text(words.time));
+    head.push_back(WorkbookCell::Text(words.state));
     for (const int p : points)
-        head.append(PointHead(box, p));
+        head.push_back(WorkbookCell::Text(PointHead(box, p)));
     return head;
 }
 
@@ -120,14 +138,16 @@ bool HasRosetteSheet(const BoxParams& params) {
     return DefinedRosetteCount(params) > 0;
 }
 
-QStringList RosetteSheetHead(const BoxParams& params) {
-    QStringList head{Tr("采样时间")};
+WorkbookRow RosetteSheetHead(const BoxParams& params, const SheetWords& words) {
+    WorkbookRow head{WorkbookCell::Text(words.time)};
     for (int k = 0; k < kRosetteGroups; ++k) {
         const int type = params.RosetteType[static_cast<size_t>(k)];
         if (!IsRosetteType(type)) continue;
-        head << RosetteTypeName(type) << QStringLiteral("ε1(με)") << QStringLiteral("ε2(με)")
-             << QStringLiteral("σ1(MPa)") << QStringLiteral("σ2(MPa)")
-             << QStringLiteral("τ_Max(MPa)") << QStringLiteral("ψ(°)");
+        for (const QString& text :
+             {RosetteTypeName(type), QStringLiteral("ε1(με)"), QStringLiteral("ε2(με)"),
+              QStringLiteral("σ1(MPa)"), QStringLiteral("σ2(MPa)"), QStringLiteral("τ_Max(MPa)"),
+              QStringLiteral("ψ(°)")})
+            head.push_back(WorkbookCell::Text(text));
     }
     return head;
 }
@@ -138,9 +158,10 @@ WorkbookRow RosetteSheetRow(int box, const BoxParams& params, const SampleBlock&
     return row;
 }
 
-QStringList SheetHead(int box, const BoxParams& params, DisplayModeCode mode) {
-    if (mode != DisplayModeCode::Rosettes) return PointSheetHead(box, params);
-    return HasRosetteSheet(params) ? RosetteSheetHead(params) : QStringList();
+WorkbookRow SheetHead(int box, const BoxParams& params, DisplayModeCode mode,
+                      const SheetWords& words) {
+    if (mode != DisplayModeCode::Rosettes) return PointSheetHead(box, params, words);
+    return HasRosetteSheet(params) ? RosetteSheetHead(params, words) : WorkbookRow();
 }
 
 WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
@@ -150,6 +171,7 @@ WorkbookRow SheetRow(int box, const BoxParams& params, const SampleBlock& block,
 }
 
 SheetRowMaker::SheetRowMaker(const AppContext& ctx, DisplayModeCode mode) : ctx_(ctx), mode_(mode) {
+    sheets_.reserve(static_cast<size_t>(std::max<int>(0, ctx.WorkingBoxCount)));
     for (int i = 0; i < ctx.WorkingBoxCount; ++i) {
         const int box = WorkingBox(ctx, i);
         const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];

@@ -14,22 +14,15 @@ namespace {
 // sheets: made by the workers, handed over by the calling thread.
 using RunRows = std::vector<WorkbookRow>;
 
-WorkbookRow TextRow(const QStringList& texts) {
-    WorkbookRow row;
-    row.reserve(static_cast<size_t>(texts.size()));
-    for (const QString& t : texts)
-        row.push_back(WorkbookCell::Text(t));
-    return row;
-}
-
 // Adds the sheet of each working box with its head.
 bool AddSheets(const AppContext& ctx, WorkbookSink& sink, DisplayModeCode mode) {
     const bool rosettes = mode == DisplayModeCode::Rosettes;
+    const SheetWords words = TranslatedSheetWords();
     for (size_t i = 0; i < static_cast<size_t>(ctx.WorkingBoxCount); ++i) {
         const int box = WorkingBox(ctx, static_cast<int>(i));
-        if (!sink.AddSheet(SheetName(box), rosettes) ||
-            !sink.WriteRow(i, 0,
-                           TextRow(SheetHead(box, ctx.BoxTable[static_cast<size_t>(box)], mode))))
+        const BoxParams& params = ctx.BoxTable[static_cast<size_t>(box)];
+        if (!sink.AddSheet(SheetName(box, words), rosettes) ||
+            !sink.WriteRow(i, 0, SheetHead(box, params, mode, words)))
             return false;
     }
     return true;

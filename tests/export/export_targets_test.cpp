@@ -89,5 +89,41 @@ TEST_F(ExportTargets, PartialWorkbooksOfEndedExportsAreRemovedNextTime) {
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
+// Only a hidden regular file named as a part of an ended export goes; every name or node
+// that only looks like one stays.
+TEST_F(ExportTargets, OnlyPartsOfEndedExportsAreRemoved) {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".old.xlsx.2147483646.Ab12Cd", true},
+        {".a.b.xlsx.2147483646.000000", true},
+        {".xlsx.2147483646.Ab12Cd", false},       // no workbook name
+        {".old.XLSX.2147483646.Ab12Cd", false},   // not the extension the export writes
+        {".old.xlsx.2147483646.Ab12C", false},    // five characters, not six
+        {".old.xlsx.2147483646.Ab12Cd7", false},  // seven
+        {".old.xlsx.pid.Ab12Cd", false},
+        {"old.xlsx.2147483646.Ab12Cd", false},  // not hidden
+    };
+    for (const Case& c : cases) {
+        QFile f(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("PK partial") > 0) << c.name;
+    }
+    // A folder and a link of a part's name are no partial workbooks either.
+    const QString folder = QStringLiteral(".dir.xlsx.2147483646.Ab12Cd");
+    const QString link = QStringLiteral(".link.xlsx.2147483646.Ab12Cd");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("t.TST")), dir.filePath(link)));
+
+    RemoveLeftoverParts(dir.path());
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.name))), !c.removed)
+            << c.name;
+    EXPECT_TRUE(QFileInfo(dir.filePath(folder)).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("t.TST"))));
+}
+
 }  // namespace
 }  // namespace zt

@@ -481,6 +481,8 @@ TEST_F(WorkbookExportTest, AWorkbookReadsBackOnlyWhenWhole) {
             << c.workbook << ", " << c.damagedMember;
     }
     EXPECT_FALSE(WorkbookReadsBack(Path("t.TST")));
+    ASSERT_TRUE(WriteBytes(Path("empty.xlsx"), {}));
+    EXPECT_FALSE(WorkbookReadsBack(Path("empty.xlsx")));
     EXPECT_FALSE(WorkbookReadsBack(Path("none.xlsx")));
 }
 
