@@ -303,12 +303,16 @@ void ReadIniText(QByteArrayView bytes, QSettings::SettingsMap& map) {
         AppendDecodedName(texts, line.first(eq).trimmed());
         QString key = texts.Take();
         AppendValue(texts, line.sliced(eq + 1));
-        QString value = texts.Take();
-        const size_t keys = read.size();
-        const auto entry = read.emplace_hint(read.end(), std::move(key), value);
-        if (read.size() == keys) entry->second = std::move(value);  // read again: the last counts
+        // Read again, a key keeps its node and takes the last value: a node made for it
+        // first and then dropped was an allocation and a free for every repeated line.
+        read.insert_or_assign(read.end(), std::move(key), texts.Take());
     }
-    map.insert(QSettings::SettingsMap(std::move(read)));
+    // QSettings hands over an empty map: taking the keys read whole spares the empty map's
+    // own room that a merge into it would make first.
+    if (map.isEmpty())
+        map = QSettings::SettingsMap(std::move(read));
+    else
+        map.insert(QSettings::SettingsMap(std::move(read)));
 }
 
 bool ReadIni(QIODevice& device, QSettings::SettingsMap& map) {
