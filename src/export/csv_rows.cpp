@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <utility>
 
 #include "compute/alarm.h"
 #include "compute/rosette.h"
@@ -226,10 +225,11 @@ class CsvColumns::FieldTexts {
     }
     void Add(const UnitText& field) {
         fields_.push_back(&field);
-        const auto [bytes, end] = Bytes(field);
-        if (IsAsciiRun(bytes, end)) return;
+        const std::string_view stored = field.storedBytes();
+        if (IsAscii(stored)) return;
         if (coded_++ > 0) joined_.append('\0');
-        joined_.append(bytes, WholeGbkLength(bytes, end - bytes, end - bytes));
+        const auto n = static_cast<qsizetype>(stored.size());
+        joined_.append(stored.data(), WholeGbkLength(stored.data(), n, n));
     }
     // Decodes what was added; the fields then go out in the order they came.
     void Decode() {
@@ -239,13 +239,13 @@ class CsvColumns::FieldTexts {
     }
     // Appends the next field as a CSV field.
     void PutNext(QByteArray& out) {
-        const auto [bytes, end] = Bytes(*fields_[next_++]);
-        if (IsAsciiRun(bytes, end)) {
-            const char* begin = std::find_if_not(bytes, end, IsBlank);
-            const char* last = end;
-            while (last > begin && IsBlank(last[-1]))
-                --last;
-            AppendCsvField(out, std::string_view(begin, static_cast<size_t>(last - begin)));
+        const std::string_view stored = fields_[next_++]->storedBytes();
+        if (IsAscii(stored)) {
+            const char* end = stored.data() + stored.size();
+            const char* begin = std::find_if_not(stored.data(), end, IsBlank);
+            while (end > begin && IsBlank(end[-1]))
+                --end;
+            AppendCsvField(out, std::string_view(begin, static_cast<size_t>(end - begin)));
             return;
         }
         qsizetype to = decoded_.indexOf(QChar(0), from_);
@@ -259,15 +259,6 @@ class CsvColumns::FieldTexts {
     }
 
   private:
-    // The bytes of a field up to its NUL.
-    static std::pair<const char*, const char*> Bytes(const UnitText& field) {
-        const char* const bytes = field.bytes.data();
-        return {bytes, std::find(bytes, bytes + UnitText::kWidth, '\0')};
-    }
-    static bool IsAsciiRun(const char* begin, const char* end) {
-        return IsAscii(begin, end - begin);
-    }
-
     std::vector<const UnitText*> fields_;
     QByteArray joined_;  // the fields that are not ASCII, a NUL between them
     int coded_ = 0;      // how many

@@ -6,8 +6,8 @@
 
 namespace zt {
 
-bool IsAscii(const char* bytes, qsizetype n) {
-    return std::all_of(bytes, bytes + n,
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
@@ -16,12 +16,11 @@ bool IsAscii(const QString& text) {
 }
 
 QString StoredNoteText(const NoteText& note) {
-    const char* bytes = note.bytes.data();
-    const auto end = std::find(bytes, bytes + NoteText::kWidth, '\0');
-    const auto n = static_cast<qsizetype>(end - bytes);
+    const std::string_view stored = note.storedBytes();
+    const auto n = static_cast<qsizetype>(stored.size());
     // GBK keeps ASCII as it is; most notes are plain ASCII and skip the converter.
-    if (IsAscii(bytes, n)) return QString::fromLatin1(bytes, n);
-    return DecodeGbk(QByteArray(bytes, n));
+    if (IsAscii(stored)) return QString::fromLatin1(stored.data(), n);
+    return DecodeGbk(QByteArray(stored.data(), n));
 }
 
 void AppendColumn(QByteArray& line, const QString& text, int width) {

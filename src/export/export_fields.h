@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 
 #include "model/sample_block.h"
 
@@ -14,8 +15,8 @@ namespace zt {
 
 // True when text is plain ASCII, which GBK writes as it is, one byte a character.
 [[nodiscard]] bool IsAscii(const QString& text);
-// The same of n bytes, which GBK then reads as they are.
-[[nodiscard]] bool IsAscii(const char* bytes, qsizetype n);
+// The same of bytes, which GBK then reads as they are.
+[[nodiscard]] bool IsAscii(std::string_view bytes);
 
 // Appends text cut or padded with blanks to `width` characters, in GBK. Widths count
 // characters, not bytes: that is how the head line's Chinese titles come to stand over

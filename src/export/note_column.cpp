@@ -20,17 +20,6 @@ uint64_t HashOf(const NoteText& note) {
     return std::hash<std::string_view>()(std::string_view(note.bytes.data(), note.bytes.size()));
 }
 
-// The bytes of a note as it is stored: up to its first NUL.
-std::string_view StoredBytes(const NoteText& note) {
-    const char* bytes = note.bytes.data();
-    return {bytes, static_cast<size_t>(std::find(bytes, bytes + NoteText::kWidth, '\0') - bytes)};
-}
-
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.cbegin(), bytes.cend(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 void NoteColumn::Rewind() {
@@ -61,8 +50,7 @@ const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
     const uint64_t hash = HashOf(note);
     Column& c = recent_.Slot(hash);
     if (c.size >= 0 && c.note == note) return c;
-    const std::string_view stored = StoredBytes(note);
-    if (IsAscii(stored)) {
+    if (const std::string_view stored = note.storedBytes(); IsAscii(stored)) {
         // GBK keeps ASCII as it is, a byte a character.
         const auto chars = std::min<qsizetype>(static_cast<qsizetype>(stored.size()), kNoteColumn);
         Keep(note, QByteArrayView(stored.data(), chars), chars);
@@ -98,7 +86,7 @@ void NoteColumn::Prepare(const std::vector<SampleBlock>& blocks) {
         const NoteText& note = block.SampleNote;
         if (!wanted.empty() && note == *wanted.back()) continue;
         const Column& c = recent_.Slot(HashOf(note));
-        if ((c.size >= 0 && c.note == note) || IsAscii(StoredBytes(note))) continue;
+        if ((c.size >= 0 && c.note == note) || IsAscii(note.storedBytes())) continue;
         wanted.push_back(&note);
     }
     if (wanted.size() < 2) return;

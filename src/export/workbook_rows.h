@@ -28,7 +28,7 @@ struct SheetWords {
 [[nodiscard]] SheetWords TranslatedSheetWords();
 
 // "3号机箱" for box number 2.
-[[nodiscard]] QString SheetName(int box, const SheetWords& words = TranslatedSheetWords());
+[[nodiscard]] QString SheetName(int box, const SheetWords& words);
 
 // The points of a point sheet: FirstPoint..LastPoint whose display switch is on.
 [[nodiscard]] std::vector<int> ListedPoints(const BoxParams& params);

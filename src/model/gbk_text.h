@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace zt {
@@ -43,6 +45,11 @@ struct FixedText {
 
     static constexpr int kWidth = static_cast<int>(N);
     [[nodiscard]] QString text() const { return FromFixedGbk(bytes.data(), kWidth); }
+    // The bytes as they are stored, up to the NUL that ends them (if any).
+    [[nodiscard]] std::string_view storedBytes() const {
+        return {bytes.data(),
+                static_cast<size_t>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin())};
+    }
     void setText(const QString& t) {
         const QByteArray b = ToFixedGbk(t, kWidth);
         std::copy(b.begin(), b.end(), bytes.begin());

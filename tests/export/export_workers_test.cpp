@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "export/csv_export.h"
+#include "export/parallel_runs.h"
 #include "export/stored_samples.h"
 #include "export/text_export.h"
 #include "export_fixture.h"
@@ -22,8 +23,8 @@ namespace {
 using namespace zt::testing;
 using Mode = DisplayModeCode;
 
-// More runs than the workers have slots, the last one short.
-constexpr int kPasses = 23 * kSampleRun + 29;
+// More runs than the most workers have slots, the last one short.
+constexpr int kPasses = (kSlotsPerWorker * kMaxExportWorkers + 1) * kSampleRun + 29;
 
 // Timed sampling's numbered notes on most boxes; box 7 has Chinese notes of changing
 // length, which make the text export measure its lines first. Readings differ on every

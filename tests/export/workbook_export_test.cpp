@@ -357,11 +357,13 @@ TEST_F(WorkbookExportTest, TheSheetsGetEverySampleInTheFilesOrder) {
     DefineRosette(ctx.BoxTable[0], 0, 2, {1, 2, 3});
     // Made on several workers wherever the machine has them, with more runs than the
     // workers' slots: rows are made again into the rows of a run taken before.
-    ASSERT_TRUE(StoreTest(ctx, Path("t.TST"), (2 * kMaxExportWorkers + 1) * kSampleRun - 7));
+    ASSERT_TRUE(
+        StoreTest(ctx, Path("t.TST"), (kSlotsPerWorker * kMaxExportWorkers + 1) * kSampleRun - 7));
     for (const Mode mode : {Mode::Strain, Mode::Stress, Mode::Measured, Mode::Rosettes}) {
         SheetRecorder sheets;
         ASSERT_EQ(FillSheets(ctx, sheets, mode), ExportStatus::Ok);
-        EXPECT_EQ(sheets.names, (QStringList{SheetName(0), SheetName(3)}));
+        EXPECT_EQ(sheets.names, (QStringList{SheetName(0, TranslatedSheetWords()),
+                                             SheetName(3, TranslatedSheetWords())}));
         ASSERT_EQ(sheets.rows.size(), 2u);
         // The rows as made one sample after another on this thread.
         const StatusSink silent;
