@@ -150,6 +150,7 @@ ExportStatus MeasureBoxes(const AppContext& ctx, SampleRunReader& samples, TextL
         return ForEachStoredRun(
             ctx, samples,
             [&](int, int, const std::vector<SampleBlock>& blocks) {
+                lines.PrepareNotes(blocks);
                 for (size_t k = 0; k < blocks.size(); ++k) {
                     line.clear();
                     lines.Append(line, WorkingBox(ctx, static_cast<int>(k % n)), blocks[k]);
@@ -163,6 +164,7 @@ ExportStatus MeasureBoxes(const AppContext& ctx, SampleRunReader& samples, TextL
     return ForEachRun(ctx.SampleCount, [&](int first, int count) {
         if (samples.ReadNotes(first, count, notes) != SampleReadStatus::Ok)
             return ExportStatus::ReadFailed;
+        lines.PrepareNotes(notes);
         for (size_t k = 0; k < notes.size(); ++k)
             sizes[k % n] += lines.LineSize(notes[k]);
         return ExportStatus::Ok;

@@ -2,6 +2,7 @@
 // The note column of a text export's value lines.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -25,8 +26,11 @@ class NoteColumn {
     void Rewind();
     // Makes the columns of the notes of `blocks` that are not ASCII and not made yet in
     // two conversions for all of them (a run of short notes spent more on setting up a
-    // conversion for each than on converting), ahead of the calls of Of for the blocks.
+    // conversion for each than on converting), ahead of the calls of Of for the blocks,
+    // which take them in the blocks' order.
     void Prepare(const std::vector<SampleBlock>& blocks);
+    // The same for the notes alone, as a walk that only measures the lines reads them.
+    void Prepare(const std::vector<NoteText>& notes);
 
   private:
     // GBK takes at most two bytes a character: 20 characters and no blank, or fewer
@@ -40,13 +44,24 @@ class NoteColumn {
     };
 
     [[nodiscard]] const Column& Made(const NoteText& note);
-    // Puts the column of note with these GBK bytes (before their padding to `chars`
-    // characters) where Made finds it.
-    void Keep(const NoteText& note, QByteArrayView gbk, qsizetype chars);
+    // The next column readied by Prepare when it is that of `note`, else none.
+    [[nodiscard]] const Column* TakePrepared(const NoteText& note);
+    void PrepareChanges(const std::vector<const NoteText*>& changes);
+    // The column of an ASCII note in `c`; false for a note that is not ASCII.
+    static bool MadeAscii(const NoteText& note, Column& c);
+    // `c` as the column of note with these GBK bytes (before their padding to `chars`
+    // characters).
+    static void Fill(Column& c, const NoteText& note, QByteArrayView gbk, qsizetype chars);
+    // Puts c where Made finds it.
+    void Keep(const Column& c);
 
     GrowingSlots<Column, 4, 10> recent_;  // up to 1024, by a hash of the note
     std::vector<Column> order_;           // each change of note, in the order of the first walk
-    size_t next_ = 0;                     // where a later walk stands in order_
+    // Each change of note of the run last readied, in its order: kept apart from recent_,
+    // where the notes of a run of many take each other's slots before they are met.
+    std::vector<Column> prepared_;
+    size_t nextPrepared_ = 0;
+    size_t next_ = 0;  // where a later walk stands in order_
     bool replaying_ = false;
     const Column* last_ = nullptr;
     QByteArray longer_;  // a column beyond kMaxBytes, which GBK never gives

@@ -112,6 +112,8 @@ class TextLineMaker {
     void Rewind() { notes_.Rewind(); }
     // Readies the notes of a run of blocks before their lines are made (NoteColumn).
     void PrepareNotes(const std::vector<SampleBlock>& blocks) { notes_.Prepare(blocks); }
+    // The same ahead of LineSize for each of these notes.
+    void PrepareNotes(const std::vector<NoteText>& notes) { notes_.Prepare(notes); }
 
   private:
     void WriteCells(char* cells, int box, const SampleBlock& block);

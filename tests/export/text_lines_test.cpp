@@ -177,9 +177,12 @@ TEST(NoteColumnTest, EveryWalkGetsTheColumnOfEachNote) {
     }
 }
 
-// The columns readied for a run of blocks are those each note gets alone, whether a note
-// repeats, comes back later, is ASCII, runs past the column or holds no GBK; a later walk
-// readies nothing and still gets them.
+// The columns readied for a run of blocks, or of notes alone, are those each note gets
+// alone, whether a note repeats, comes back later, is ASCII, runs past the column or
+// holds no GBK, and however many notes a run has (more than the columns kept for later
+// runs: the last ones readied may not take the first ones' places before they are met);
+// a note met out of the run's order still gets its own; a later walk readies nothing and
+// still gets them.
 TEST(NoteColumnTest, NotesReadiedForARunGetTheirOwnColumns) {
     const auto raw = [](const char* bytes, size_t n) {
         NoteText note{};
@@ -200,22 +203,42 @@ TEST(NoteColumnTest, NotesReadiedForARunGetTheirOwnColumns) {
         Note(""),
         raw("\xBC\xD3", 2),
     };
-    const std::vector<std::vector<NoteText>> runs = {
-        notes, {notes.begin(), notes.begin() + 2}, {notes[2], notes[5]}, {notes[3]}};
-    for (const std::vector<NoteText>& run : runs) {
-        std::vector<SampleBlock> blocks(run.size());
-        for (size_t k = 0; k < run.size(); ++k)
-            blocks[k].SampleNote = run[k];
-        NoteColumn column;
-        for (int walk = 0; walk < 2; ++walk) {
-            column.Prepare(blocks);
-            for (size_t k = 0; k < run.size(); ++k) {
-                const std::string_view got = column.Of(run[k]);
-                ASSERT_EQ(QByteArray(got.data(), static_cast<qsizetype>(got.size())),
-                          ReferenceNoteColumn(run[k]))
-                    << "run of " << run.size() << ", note " << k << ", walk " << walk;
+    std::vector<NoteText> many;
+    for (int k = 0; k < 300; ++k)
+        many.push_back(Note(k % 5 ? QStringLiteral("级%1").arg(k) : QStringLiteral("p%1").arg(k)));
+    const std::vector<NoteText> outOfOrder = {notes[2], notes[0], notes[7], notes[2]};
+    struct Run {
+        std::vector<NoteText> readied;
+        std::vector<NoteText> met;
+    };
+    const std::vector<Run> runs = {
+        {notes, notes},
+        {{notes.begin(), notes.begin() + 2}, {notes.begin(), notes.begin() + 2}},
+        {{notes[2], notes[5]}, {notes[2], notes[5]}},
+        {{notes[3]}, {notes[3]}},
+        {many, many},
+        {{notes[0], notes[2], notes[7]}, outOfOrder},
+    };
+    for (const bool asBlocks : {true, false}) {
+        for (const Run& run : runs) {
+            std::vector<SampleBlock> blocks(run.readied.size());
+            for (size_t k = 0; k < run.readied.size(); ++k)
+                blocks[k].SampleNote = run.readied[k];
+            NoteColumn column;
+            for (int walk = 0; walk < 2; ++walk) {
+                if (asBlocks)
+                    column.Prepare(blocks);
+                else
+                    column.Prepare(run.readied);
+                for (size_t k = 0; k < run.met.size(); ++k) {
+                    const std::string_view got = column.Of(run.met[k]);
+                    ASSERT_EQ(QByteArray(got.data(), static_cast<qsizetype>(got.size())),
+                              ReferenceNoteColumn(run.met[k]))
+                        << "run of " << run.readied.size() << ", note " << k << ", walk " << walk
+                        << (asBlocks ? ", blocks" : ", notes");
+                }
+                column.Rewind();
             }
-            column.Rewind();
         }
     }
 }
