@@ -68,7 +68,7 @@ const NoteColumn::Column* NoteColumn::TakePrepared(const NoteText& note) {
 const NoteColumn::Column& NoteColumn::Made(const NoteText& note) {
     const uint64_t hash = HashOf(note);
     Column& c = recent_.Slot(hash);
-    if (c.size >= 0 && c.note == note) return c;
+    if (c.Used() && c.note == note) return c;
     Column made;
     if (!MadeAscii(note, made)) {
         QByteArray field;

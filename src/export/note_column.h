@@ -24,10 +24,10 @@ class NoteColumn {
     [[nodiscard]] std::string_view Of(const NoteText& note);
     // The next walk meets the notes in the order of the walk before.
     void Rewind();
-    // Makes the columns of the notes of `blocks` that are not ASCII and not made yet in
-    // two conversions for all of them (a run of short notes spent more on setting up a
-    // conversion for each than on converting), ahead of the calls of Of for the blocks,
-    // which take them in the blocks' order.
+    // Readies the columns of the notes of `blocks` ahead of the calls of Of for the
+    // blocks, which take them in the blocks' order: those that are not ASCII and not made
+    // yet in two conversions for all of them (a run of short notes spent more on setting
+    // up a conversion for each than on converting).
     void Prepare(const std::vector<SampleBlock>& blocks);
     // The same for the notes alone, as a walk that only measures the lines reads them.
     void Prepare(const std::vector<NoteText>& notes);
